@@ -1,0 +1,275 @@
+#include "PluginProcessor.h"
+
+namespace orvane
+{
+
+namespace
+{
+    /** A host may hand us NaN or infinity; one such sample would ring in the
+        crossover filters until the next preparation, so it counts as silence. */
+    void replaceNonFiniteWithSilence (juce::AudioBuffer<float>& buffer) noexcept
+    {
+        for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+        {
+            auto* samples = buffer.getWritePointer (ch);
+
+            for (int i = 0; i < buffer.getNumSamples(); ++i)
+                if (! std::isfinite (samples[i]))
+                    samples[i] = 0.0f;
+        }
+    }
+
+    /** The raised-cosine weight of a band's processed signal during a module-type fade. */
+    float fadeWeight (float progress) noexcept
+    {
+        return (std::cos (progress * 3.1415923f) - 1.0f) * -0.5f;
+    }
+}
+
+//==============================================================================
+void OrvaneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    const juce::ScopedNoDenormals noDenormals;
+    const auto channels = buffer.getNumChannels();
+    const auto length = buffer.getNumSamples();
+
+    if (channels == 0 || length == 0)
+        return;
+
+    if (channels != numChannels)
+        setNumChannels (channels);
+
+    hasRunOrLoaded = true;
+
+    // Without a complete preparation for this channel count (a host that never
+    // called prepareToPlay) the input passes through unchanged.
+    if (! dspPrepared.load() || preparedChannels != channels)
+        return;
+
+    const auto jumpRamps = rampJumpRequested.exchange (false);
+    applyPendingChanges();
+
+    if (jumpRamps)
+        jumpRampsToTargets();
+
+    replaceNonFiniteWithSilence (buffer);
+
+    // The oversampler and the band buffers are sized for the announced block
+    // size; a host that sends more gets its block processed in pieces.
+    for (int start = 0; start < length; start += preparedBlockSize)
+    {
+        juce::AudioBuffer<float> piece (buffer.getArrayOfWritePointers(), channels, start,
+                                        juce::jmin (preparedBlockSize, length - start));
+        processPiece (piece);
+    }
+
+    writeLiveValuesToActivePreset();
+
+    if (editorOpen.load (std::memory_order_relaxed))
+        feedAnalyser (buffer);
+}
+
+void OrvaneAudioProcessor::jumpRampsToTargets() noexcept
+{
+    const auto jump = [] (Ramp& ramp) { ramp.setCurrentAndTargetValue (ramp.getTargetValue()); };
+
+    for (auto& band : liveState.bands)
+    {
+        for (auto& ramp : band.moduleValueRamps)
+            jump (ramp);
+
+        jump (band.gainRamp);
+    }
+
+    jump (liveState.wetRamp);
+}
+
+void OrvaneAudioProcessor::processPiece (juce::AudioBuffer<float>& hostBuffer) noexcept
+{
+    juce::dsp::AudioBlock<float> hostBlock (hostBuffer);
+    const auto oversampled = dspOversampled;
+    auto source = oversampled ? oversampler->processSamplesUp (hostBlock) : hostBlock;
+    const auto numSamples = (int) source.getNumSamples();
+
+    crossoverNetwork.process (source, bandBuffers, numSamples);
+
+    for (int b = 0; b < numBands; ++b)
+    {
+        for (int ch = 0; ch < numChannels; ++ch)
+            juce::FloatVectorOperations::copy (processedBuffers[b].getWritePointer (ch),
+                                               bandBuffers[b].getReadPointer (ch), numSamples);
+
+        const auto dcNeeded = runSlotChain (b, numSamples);
+        cleanUpBand (b, numSamples);
+        runDcBlocker (b, dcNeeded, numSamples);
+    }
+
+    mixBands (numSamples);
+
+    // The band sum goes where the down-sampler reads it, or straight to the host.
+    for (int ch = 0; ch < numChannels; ++ch)
+    {
+        auto* out = source.getChannelPointer ((size_t) ch);
+        juce::FloatVectorOperations::copy (out, bandBuffers[0].getReadPointer (ch), numSamples);
+
+        for (int b = 1; b < numBands; ++b)
+            juce::FloatVectorOperations::add (out, bandBuffers[b].getReadPointer (ch), numSamples);
+    }
+
+    if (oversampled)
+        oversampler->processSamplesDown (hostBlock);
+}
+
+bool OrvaneAudioProcessor::runSlotChain (int b, int numSamples) noexcept
+{
+    auto& band = liveState.bands[b];
+    auto* const* channels = processedBuffers[b].getArrayOfWritePointers();
+    const auto rate = (double) processingRate();
+    bool dcNeeded = false;
+
+    for (int m = 0; m < numSlots; ++m)
+    {
+        const auto type = band.slotTypes[m];
+        dcNeeded = dcNeeded || ModuleSlots::needsDcBlocker (type);
+
+        if (! ModuleSlots::slotRuns (type, numChannels))
+            continue;
+
+        auto& ramp = band.moduleValueRamps[m];
+        const auto constantAmount = ! ramp.isSmoothing();
+
+        if (constantAmount)
+            slotAmounts[0] = ramp.getCurrentValue();
+        else
+            for (int i = 0; i < numSamples; ++i)
+                slotAmounts[(size_t) i] = ramp.getNextValue();
+
+        moduleSlots.process (b, m, type, slotAmounts.data(), constantAmount, channels, numChannels, numSamples, rate);
+    }
+
+    return dcNeeded;
+}
+
+void OrvaneAudioProcessor::cleanUpBand (int b, int numSamples) noexcept
+{
+    for (int ch = 0; ch < numChannels; ++ch)
+    {
+        auto* samples = processedBuffers[b].getWritePointer (ch);
+
+        for (int i = 0; i < numSamples; ++i)
+            samples[i] = std::isfinite (samples[i]) ? juce::jlimit (-100.0f, 100.0f, samples[i]) : 0.0f;
+    }
+}
+
+void OrvaneAudioProcessor::runDcBlocker (int b, bool needed, int numSamples) noexcept
+{
+    if (needed != dcBlockActive[b])
+    {
+        dcBlockActive[b] = needed;
+
+        for (int ch = 0; ch < numChannels; ++ch)
+            dcBlocker.reset (b * numChannels + ch);
+    }
+
+    if (! dcBlockActive[b])
+        return;
+
+    for (int ch = 0; ch < numChannels; ++ch)
+    {
+        auto* samples = processedBuffers[b].getWritePointer (ch);
+        const auto state = b * numChannels + ch;
+
+        for (int i = 0; i < numSamples; ++i)
+            samples[i] = (float) dcBlocker.process (samples[i], state);
+    }
+}
+
+void OrvaneAudioProcessor::mixBands (int numSamples) noexcept
+{
+    for (int i = 0; i < numSamples; ++i)
+        wetAmounts[(size_t) i] = liveState.wetRamp.getNextValue();
+
+    for (int b = 0; b < numBands; ++b)
+    {
+        auto& band = liveState.bands[b];
+        auto* const* processed = processedBuffers[b].getArrayOfWritePointers();
+        auto* const* mixed = bandBuffers[b].getArrayOfWritePointers();
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const auto w = wetAmounts[(size_t) i];
+            const auto g = band.gainRamp.getNextValue();
+            band.activeGain = band.activeRamp.getNextValue();
+            band.bypassMix = band.bypassRamp.getNextValue();
+
+            auto fade = 1.0f;
+
+            if (bandFades[b] < 1.0f)
+            {
+                bandFades[b] = juce::jmin (bandFades[b] + 0.015625f, 1.0f);
+                fade = fadeWeight (bandFades[b]);
+            }
+
+            const auto wetShare = 1.0f - band.bypassMix;
+            const auto dryShare = 1.0f - wetShare * w;
+            const auto twiceGain = (double) (2.0f * g);
+            const auto gainSquared = twiceGain * twiceGain;   // exact: a float's square fits a double
+
+            for (int ch = 0; ch < numChannels; ++ch)
+            {
+                auto p = processed[ch][i];
+
+                if (fade < 0.999f)
+                {
+                    p = fade * p + (1.0f - fade) * lastBandSamples[(size_t) (ch * numBands + b)];
+                    processed[ch][i] = p;
+                }
+
+                const auto dry = mixed[ch][i];
+                mixed[ch][i] = (float) (((double) p * w * wetShare * gainSquared + (double) dryShare * dry) * band.activeGain);
+            }
+        }
+
+        // While a fade runs, the sample it fades from must stay put.
+        if (bandFades[b] >= 0.999f)
+            for (int ch = 0; ch < numChannels; ++ch)
+                lastBandSamples[(size_t) (ch * numBands + b)] = processed[ch][numSamples - 1];
+    }
+}
+
+void OrvaneAudioProcessor::writeLiveValuesToActivePreset() noexcept
+{
+    // The active preset follows the live amounts, gains and wet. Writing once a
+    // block, after the last sample, leaves the preset exactly where it would be
+    // after a write per sample.
+    writeActivePreset ([this] (Preset& active)
+    {
+        for (int b = 0; b < numBands; ++b)
+        {
+            const auto& band = liveState.bands[b];
+
+            for (int m = 0; m < numSlots; ++m)
+                if (ModuleSlots::slotRuns (band.slotTypes[m], numChannels))
+                    store (active.moduleValues[b][m], band.moduleValueRamps[m].getCurrentValue());
+
+            store (active.bandGains[b], band.gainRamp.getCurrentValue());
+        }
+
+        store (active.wet, liveState.wetRamp.getCurrentValue());
+    });
+}
+
+void OrvaneAudioProcessor::feedAnalyser (const juce::AudioBuffer<float>& output) noexcept
+{
+    for (int i = 0; i < output.getNumSamples(); ++i)
+    {
+        float sum = 0.0f;
+
+        for (int ch = 0; ch < numChannels; ++ch)
+            sum += output.getSample (ch, i);
+
+        analyser.pushAnalyserSample (numChannels > 1 ? sum / (float) numChannels : sum);
+    }
+}
+
+} // namespace orvane

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "../ParameterIds.h"
+#include "../Preset.h"
+
+#include <array>
+#include <exception>
+#include <string>
+#include <vector>
+
+namespace orvane
+{
+
+/** The numeric fields of one preset or program as the saved state holds them. */
+struct SavedPreset
+{
+    float moduleValues[numBands][numSlots] {};
+    int32_t moduleTypes[numBands][numSlots] {};
+    float crossovers[numCrossovers] { Preset::defaultCrossovers[0], Preset::defaultCrossovers[1], Preset::defaultCrossovers[2] };
+    float bandGains[numBands] { Preset::defaultBandGain, Preset::defaultBandGain, Preset::defaultBandGain, Preset::defaultBandGain };
+    float wet = Preset::defaultWet;
+};
+
+/** Everything the host keeps for the plug-in, as plain values. */
+struct SavedState
+{
+    static constexpr int currentVersion = 1;
+    static constexpr int numPrograms = 20;
+    static constexpr int numVersion0Programs = 8;
+
+    int version = currentVersion;
+    bool presetB = false;
+    int currentProgram = 0;
+    SavedPreset presets[2];
+    float muted[numBands] {};       // switches are read as numbers; above 0.5 is on
+    float soloed[numBands] {};
+    float bypassed[numBands] {};
+    float oversampling = 1.0f;
+    std::vector<SavedPreset> programs { (size_t) numPrograms };
+};
+
+/** Where each value stands in the text, counting lines from 1. */
+namespace StateLines
+{
+    constexpr int version = 1;
+    constexpr int presetB = 2;
+    constexpr int currentProgram = 3;
+    constexpr int perPreset = 40;
+    constexpr int preset (int p) noexcept          { return 4 + perPreset * p; }
+    constexpr int muted (int b) noexcept           { return 84 + 3 * b; }
+    constexpr int soloed (int b) noexcept          { return muted (b) + 1; }
+    constexpr int bypassed (int b) noexcept        { return muted (b) + 2; }
+    constexpr int oversampling = 96;
+    constexpr int program (int i) noexcept         { return 97 + perPreset * i; }
+
+    /** The layout positions of the parameters a preset block holds, in the block's
+        order: the parameter layout without the switches. */
+    const std::array<int, perPreset>& presetBlock();
+}
+
+/** The float field of a preset record (SavedPreset or Preset) that stands for a
+    module value, crossover, band gain or wet parameter, by layout position. */
+template <typename PresetType>
+auto& presetFloatField (PresetType& preset, int layoutIndex) noexcept
+{
+    const auto [kind, b, m] = ParameterIds::info (layoutIndex);
+
+    if (kind == ParameterIds::Kind::moduleValue)  return preset.moduleValues[b][m];
+    if (kind == ParameterIds::Kind::crossover)    return preset.crossovers[b - 1];
+    if (kind == ParameterIds::Kind::gain)         return preset.bandGains[b];
+
+    jassert (kind == ParameterIds::Kind::wet);
+    return preset.wet;
+}
+
+/** The state text: one number per line, each line ending with a line feed. The
+    numbers use the classic "C" format whatever the process locale is, and every
+    float is written with as many digits as it takes to read it back unchanged.
+    The NUL byte that ends a saved block is not part of it.
+*/
+std::string writeStateText (const SavedState& state);
+
+/** What reading a state text gave: the values of the lines read before the first
+    line that could not be read (or that held a value the plug-in cannot use), and
+    the reason reading stopped there. */
+struct StateTextReadResult
+{
+    SavedState state;            // values on lines past linesRead keep their defaults
+    int linesRead = 0;           // the lines from line 1 that were read and accepted
+    std::exception_ptr error;    // null when the whole text was read
+
+    bool hasLine (int line) const noexcept { return line <= linesRead; }
+};
+
+/** Reads a saved block: UTF-8 with or without byte-order mark, or UTF-16 with one,
+    up to its first NUL. The current program's block is read but not interpreted.
+
+    Reading fails, with the error texts the standard conversions use, at a line that
+    is missing, holds no number, holds NaN or infinity, or holds a number too big
+    for its type; and, with texts of its own, at a value outside its range: 0 to 1
+    for floats and switches, 0 to 19 for the program, 0 to 16 for module types.
+*/
+StateTextReadResult readStateText (const void* data, size_t size);
+
+} // namespace orvane

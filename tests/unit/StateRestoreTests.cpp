@@ -1,0 +1,201 @@
+#include "ProcessorFixture.h"
+
+namespace orvane::test
+{
+namespace
+{
+
+std::string save (OrvaneAudioProcessor& p)
+{
+    juce::MemoryBlock block;
+    p.getStateInformation (block);
+    return { static_cast<const char*> (block.getData()), block.getSize() };
+}
+
+void restore (OrvaneAudioProcessor& p, const std::string& state)
+{
+    p.setStateInformation (state.data(), (int) state.size());
+}
+
+/** The first line where two saved states differ, or an empty string. */
+std::string firstDifference (const std::string& expected, const std::string& actual)
+{
+    const auto a = juce::StringArray::fromLines (expected), b = juce::StringArray::fromLines (actual);
+
+    for (int i = 0; i < juce::jmax (a.size(), b.size()); ++i)
+        if (a[i] != b[i])
+            return "line " + std::to_string (i + 1) + ": expected '" + a[i].toStdString() + "', got '" + b[i].toStdString() + "'";
+
+    return expected == actual ? "" : "the bytes differ";
+}
+
+void setNormalised (OrvaneAudioProcessor& p, const juce::String& id, float value)
+{
+    p.parameters.getParameter (id)->setValueNotifyingHost (value);
+}
+
+/** Drives a processor the way a host and a user do: automation of every
+    parameter, A/B switches and copies, program changes. */
+void randomise (OrvaneAudioProcessor& p, juce::Random& random)
+{
+    static const float awkwardValues[] { 0.0f, 1.0f, 0.5f, 0.005f, 1e-40f, 1.17549e-38f, 0.9999999f, 1.0f / 3.0f };
+
+    const auto someValue = [&]
+    {
+        return random.nextInt (3) == 0 ? awkwardValues[random.nextInt ((int) std::size (awkwardValues))] : random.nextFloat();
+    };
+
+    for (int step = 0; step < 300; ++step)
+    {
+        const auto action = random.nextInt (20);
+
+        if (action == 0)
+        {
+            p.setCurrentProgram (random.nextInt (OrvaneAudioProcessor::numPrograms));
+        }
+        else if (action == 1)
+        {
+            setNormalised (p, ParameterIds::abId, random.nextBool() ? 1.0f : 0.0f);
+        }
+        else if (action == 2)
+        {
+            p.copyPreset (p.liveState.ab.load());   // what the editor's copy button does
+        }
+        else
+        {
+            const auto index = random.nextInt (ParameterIds::abIndex);
+            const auto kind = ParameterIds::info (index).kind;
+            const auto value = kind == ParameterIds::Kind::moduleType ? (float) random.nextInt (17) / 16.0f
+                             : (kind == ParameterIds::Kind::mute || kind == ParameterIds::Kind::solo
+                                || kind == ParameterIds::Kind::bypass || kind == ParameterIds::Kind::oversampling)
+                                 ? (random.nextBool() ? 1.0f : 0.0f)
+                                 : someValue();
+            setNormalised (p, ParameterIds::all()[index], value);
+        }
+    }
+}
+
+//==============================================================================
+TEST (StateRestore, SaveRestoreSaveGivesTheSameBytesForAnySettings)
+{
+    for (int seed = 1; seed <= 40; ++seed)
+    {
+        SCOPED_TRACE ("seed " + std::to_string (seed));
+        juce::Random random (seed);
+
+        OrvaneAudioProcessor original;
+        randomise (original, random);
+        const auto saved = save (original);
+
+        OrvaneAudioProcessor fresh;
+        restore (fresh, saved);
+        EXPECT_EQ (firstDifference (saved, save (fresh)), "") << "restored into a new instance";
+        EXPECT_TRUE (fresh.messageLog.getText().isEmpty()) << fresh.messageLog.getText();
+
+        // An instance in use holds other values everywhere, also in the program the state selects.
+        OrvaneAudioProcessor inUse;
+        randomise (inUse, random);
+        restore (inUse, saved);
+        EXPECT_EQ (firstDifference (saved, save (inUse)), "") << "restored into an instance in use";
+
+        restore (original, saved);
+        EXPECT_EQ (firstDifference (saved, save (original)), "") << "restored into itself";
+    }
+}
+
+using StateRestoreFixture = ProcessorFixture;
+
+TEST_F (StateRestoreFixture, UnmutedBandKeepsItsLowGain)
+{
+    // Restoring switches to a band at a low gain must not look like a user
+    // un-muting it, neither in a new instance nor where the band was muted.
+    OrvaneAudioProcessor source;
+    setNormalised (source, "b2gain", 0.004f);
+    setNormalised (source, "b3gain", 0.0f);
+    const auto saved = save (source);
+
+    set ("b2mute", 1.0f);
+    set ("b2gain", 0.3f);
+    restore (processor, saved);
+
+    EXPECT_FALSE (processor.liveState.bands[2].muted.load());
+    EXPECT_EQ (plain ("b2gain"), 0.004f);
+    EXPECT_EQ (plain ("b3gain"), 0.0f);
+    EXPECT_EQ (save (processor), saved);
+
+    // A user un-muting afterwards still gets the gain back.
+    set ("b2mute", 1.0f);
+    set ("b2mute", 0.0f);
+    EXPECT_EQ (plain ("b2gain"), 0.5f);
+}
+
+TEST_F (StateRestoreFixture, CurrentProgramTakesTheRestoredValuesWhereNoParameterChanges)
+{
+    // Program 5 holds values of its own, while the parameters already hold
+    // the values the state restores: no parameter reaction will run.
+    processor.setCurrentProgram (5);
+    set ("b0m0val", 0.7f);
+    set ("b1m2id", 4.0f);
+    set ("b2cross", 0.9f);
+    processor.setCurrentProgram (0);
+
+    OrvaneAudioProcessor source;
+    source.setCurrentProgram (5);
+    const auto saved = save (source);
+
+    restore (processor, saved);
+
+    EXPECT_EQ (processor.getCurrentProgram(), 5);
+    EXPECT_EQ (load (processor.programs[5].moduleValues[0][0]), 0.0f);
+    EXPECT_EQ (load (processor.programs[5].moduleTypes[1][2]), 0);
+    EXPECT_EQ (load (processor.programs[5].crossovers[1]), 0.5f);
+    EXPECT_EQ (firstDifference (saved, save (processor)), "");
+}
+
+TEST (StateRestore, RestoredValuesDoNotGlideInTheNextBlock)
+{
+    // Two instances run the same audio; one restores a state that differs only
+    // in its band gains. With the ramps jumping, its very first sample after the
+    // restore is the other's scaled by the new gain: (2 × 0.25)² = 0.25.
+    constexpr int blockSize = 256;
+    OrvaneAudioProcessor restored, reference;
+
+    OrvaneAudioProcessor source;
+
+    // Without oversampling no filter follows the gains, so the scaling shows sample by sample.
+    for (auto* p : { &restored, &reference, &source })
+    {
+        setNormalised (*p, ParameterIds::oversamplingId, 0.0f);
+        p->setPlayConfigDetails (2, 2, 44100.0, blockSize);
+        p->prepareToPlay (44100.0, blockSize);
+    }
+
+    for (int b = 0; b < numBands; ++b)
+        setNormalised (source, ParameterIds::gain (b), 0.25f);
+
+    juce::Random random (3);
+    juce::AudioBuffer<float> input (2, blockSize), a (2, blockSize), b (2, blockSize);
+    juce::MidiBuffer midi;
+
+    for (int block = 0; block < 5; ++block)
+    {
+        if (block == 4)
+            restore (restored, save (source));
+
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < blockSize; ++i)
+                input.setSample (ch, i, random.nextFloat() * 2.0f - 1.0f);
+
+        a.makeCopyOf (input);
+        b.makeCopyOf (input);
+        restored.processBlock (a, midi);
+        reference.processBlock (b, midi);
+    }
+
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < blockSize; ++i)
+            ASSERT_NEAR (a.getSample (ch, i), 0.25f * b.getSample (ch, i), 1e-6f) << "channel " << ch << ", sample " << i;
+}
+
+} // namespace
+} // namespace orvane::test
