@@ -1,0 +1,25 @@
+# --help prints the usage; info shows what a host learns of Orvane.
+
+include (${CMAKE_CURRENT_LIST_DIR}/HostTestSupport.cmake)
+
+expect_host_success (--help)
+foreach (command info render save-state load-state)
+    expect_output_matches ("orvane-host ${command} BUNDLE")
+endforeach()
+
+expect_host_success (info "${BUNDLE}")
+expect_output_matches ("name: +Orvane\n")
+expect_output_matches ("vendor: +zendrafel\n")
+expect_output_matches ("version: +1\\.0\\.0\n")
+expect_output_matches ("category: +[^\n]*Fx")
+expect_output_matches ("inputs: +\"Input\" Stereo \\(2 ch\\)\n")
+expect_output_matches ("outputs: +\"Output\" Stereo \\(2 ch\\)\n")
+expect_output_matches ("latency: +[0-9]+ samples")
+expect_output_matches ("parameters \\(56\\)")
+expect_output_matches ("\n +0  b0m0val +Low Module 1 Value +0\\.0000 ")
+expect_output_matches ("\n +20  b1cross +Low Mid Crossover +0\\.2500 ")
+expect_output_matches ("\n +52  oversampling +Quality +1\\.0000 ")
+expect_output_matches ("\n +53  ab +A/B +0\\.0000 ")
+expect_output_matches ("Bypass")
+expect_output_matches ("programs \\(20\\), current 0:\n +0  Program 1\n")
+expect_output_matches ("\n +19  Program 20\n")

@@ -1,0 +1,88 @@
+// Built with -fsanitize=thread: the audio thread runs blocks while a host thread
+// automates parameters and the message thread switches presets and programs,
+// copies presets and reads what the editor reads. Any unordered access between
+// them in our code fails the run.
+
+#include "processor/PluginProcessor.h"
+
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace orvane
+{
+namespace
+{
+
+TEST (ProcessorConcurrency, AutomationPresetsAndProgramsWhileBlocksRun)
+{
+    OrvaneAudioProcessor processor;
+    processor.setPlayConfigDetails (2, 2, 48000.0, 256);
+    processor.prepareToPlay (48000.0, 256);
+    processor.editorOpen = true;
+
+    std::atomic<bool> running { true };
+    std::atomic<int> blocks { 0 };
+
+    std::thread audio ([&]
+    {
+        juce::AudioBuffer<float> buffer (2, 256);
+        juce::MidiBuffer midi;
+        juce::Random random (1);
+
+        while (running)
+        {
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < 256; ++i)
+                    buffer.setSample (ch, i, random.nextFloat() - 0.5f);
+
+            processor.processBlock (buffer, midi);
+            ++blocks;
+        }
+    });
+
+    std::thread hostAutomation ([&]
+    {
+        juce::Random random (2);
+        const auto& parameters = processor.getParameters();
+
+        for (int i = 0; i < 4000; ++i)
+        {
+            const auto index = random.nextInt (ParameterIds::numParameters);
+
+            if (index != ParameterIds::abIndex)
+                parameters[index]->setValueNotifyingHost (random.nextFloat());
+        }
+    });
+
+    // This thread plays the message thread: A/B, programs, copies, the editor's reads.
+    juce::Random random (3);
+
+    for (int i = 0; i < 400; ++i)
+    {
+        switch (i % 5)
+        {
+            case 0: processor.parameters.getParameter ("ab")->setValueNotifyingHost (random.nextBool() ? 1.0f : 0.0f); break;
+            case 1: processor.setCurrentProgram (random.nextInt (OrvaneAudioProcessor::numPrograms)); break;
+            case 2: processor.copyPreset (random.nextBool()); break;
+            case 3: { const Preset snapshot (processor.presets[processor.liveState.ab.load() ? 1 : 0]); juce::ignoreUnused (snapshot); break; }
+            case 4:
+                if (processor.analyser.analyserBlockReady.load (std::memory_order_acquire))
+                {
+                    processor.computeSpectrum (1);
+                    processor.analyser.analyserBlockReady.store (false, std::memory_order_release);
+                }
+                break;
+        }
+
+        std::this_thread::yield();
+    }
+
+    hostAutomation.join();
+    running = false;
+    audio.join();
+
+    EXPECT_GT (blocks.load(), 0);
+}
+
+} // namespace
+} // namespace orvane

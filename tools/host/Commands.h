@@ -1,0 +1,19 @@
+#pragma once
+
+#include "CommandLine.h"
+
+namespace orvane::host
+{
+
+/** Each command prints its report on stdout and throws HostError on failure.
+    They run on the message thread, as a DAW talks to a plug-in from there.
+*/
+void runInfo (const Options& options);
+void runRender (const Options& options);
+void runSaveState (const Options& options);
+void runLoadState (const Options& options);
+
+/** Default rate and block size when nothing else decides them. */
+constexpr double defaultSampleRate = 48000.0;
+
+} // namespace orvane::host

@@ -1,0 +1,88 @@
+#include "AudioStats.h"
+#include "Commands.h"
+#include "DemoSignal.h"
+#include "HostError.h"
+#include "ParameterLookup.h"
+#include "PluginLoader.h"
+#include "Renderer.h"
+#include "StateFile.h"
+
+#include <iostream>
+
+namespace orvane::host
+{
+
+namespace
+{
+    Audio readInput (const Options& options)
+    {
+        if (options.input == juce::File())
+            return makeDemoSignal (options.sampleRate.value_or (defaultSampleRate));
+
+        auto audio = readWav (options.input);
+
+        // Playing a file at another rate would change its pitch; say so rather than guess.
+        if (options.sampleRate && *options.sampleRate != audio.sampleRate)
+            throw HostError ("--rate " + juce::String (*options.sampleRate) + " differs from the rate of "
+                             + options.input.getFileName() + " (" + juce::String (audio.sampleRate) + " Hz)");
+
+        return audio;
+    }
+
+    void applySettings (juce::AudioPluginInstance& plugin, const Options& options)
+    {
+        if (options.stateToLoad != juce::File())
+            loadState (plugin, options.stateToLoad);
+
+        if (options.program)
+        {
+            if (*options.program >= plugin.getNumPrograms())
+                throw HostError ("--program must be from 0 to " + juce::String (plugin.getNumPrograms() - 1)
+                                 + ", got " + juce::String (*options.program));
+
+            plugin.setCurrentProgram (*options.program);
+        }
+
+        ParameterLookup (plugin).apply (options.settings);
+    }
+}
+
+void runRender (const Options& options)
+{
+    const auto input = readInput (options);
+    auto loaded = loadVST3 (options.bundle, input.sampleRate, options.blockSize);
+    auto& plugin = *loaded.instance;
+
+    if (input.samples.getNumChannels() > plugin.getTotalNumInputChannels())
+        throw HostError (options.input.getFileName() + " has " + juce::String (input.samples.getNumChannels())
+                         + " channels; " + loaded.description.name + " takes at most "
+                         + juce::String (plugin.getTotalNumInputChannels()));
+
+    applySettings (plugin, options);
+
+    const auto result = render (plugin, input, options.blockSize);
+    writeWav (options.output, result.output, options.floatOutput);
+
+    const auto seconds = input.samples.getNumSamples() / input.sampleRate;
+    const auto inputName = options.input == juce::File() ? juce::String ("built-in demo loop")
+                                                         : options.input.getFullPathName();
+
+    std::cout << "plug-in: " << loaded.description.name << " " << loaded.description.version << "\n"
+              << "input:   " << inputName << ", " << juce::String (seconds, 2) << " s, "
+              << input.samples.getNumChannels() << " ch at " << input.sampleRate << " Hz\n"
+              << "         " << describeLevels (input.samples) << "\n"
+              << "output:  " << options.output.getFullPathName() << ", "
+              << result.output.samples.getNumChannels() << " ch, " << (options.floatOutput ? "32-bit float" : "24-bit") << "\n"
+              << "         " << describeLevels (result.output.samples) << "\n";
+
+    if (result.latencySamples > 0)
+        std::cout << "latency: " << result.latencySamples << " samples, compensated: rendered "
+                  << result.latencySamples << " samples of tail and dropped as many from the start\n";
+    else
+        std::cout << "latency: none reported\n";
+
+    std::cout << "time:    " << juce::String (result.secondsTaken, 3) << " s of processing in blocks of " << options.blockSize
+              << " (" << juce::String (seconds / juce::jmax (1.0e-9, result.secondsTaken), 1) << "x real time)\n";
+}
+
+} // namespace orvane::host
