@@ -8,6 +8,7 @@
 #include "MessageLog.h"
 #include "dsp/CrossoverNetwork.h"
 #include "dsp/DCBlocker.h"
+#include "dsp/DryDelay.h"
 #include "dsp/ModuleSlots.h"
 #include "dsp/SpectrumAnalyser.h"
 
@@ -39,7 +40,9 @@ public:
     void prepareToPlay (double sampleRate, int samplesPerBlock) override;
     void releaseResources() override {}
     void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    void processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
     using juce::AudioProcessor::processBlock;
+    using juce::AudioProcessor::processBlockBypassed;
     double getTailLengthSeconds() const override { return 0.0; }
     bool acceptsMidi() const override { return false; }
     bool producesMidi() const override { return false; }
@@ -143,6 +146,7 @@ private:
     void deliverDeferredLatency();
 
     // Block processing
+    void takeHandOver() noexcept;
     void jumpRampsToTargets() noexcept;
     void processPiece (juce::AudioBuffer<float>& hostBuffer) noexcept;
     bool runSlotChain (int band, int numSamples) noexcept;
@@ -177,6 +181,7 @@ private:
     float bandFades[numBands] { 1.0f, 1.0f, 1.0f, 1.0f };
     std::vector<float> slotAmounts;   // one slot's ramp values over a block
     std::vector<float> wetAmounts;    // the wet ramp's values over a block
+    DryDelay dryDelay;
 
     PendingChange pendingChanges[ParameterIds::numParameters];
     std::atomic<bool> rampJumpRequested { false };

@@ -1,24 +1,11 @@
 #include "PluginProcessor.h"
+#include "dsp/NonFinite.h"
 
 namespace orvane
 {
 
 namespace
 {
-    /** A host may hand us NaN or infinity; one such sample would ring in the
-        crossover filters until the next preparation, so it counts as silence. */
-    void replaceNonFiniteWithSilence (juce::AudioBuffer<float>& buffer) noexcept
-    {
-        for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
-        {
-            auto* samples = buffer.getWritePointer (ch);
-
-            for (int i = 0; i < buffer.getNumSamples(); ++i)
-                if (! std::isfinite (samples[i]))
-                    samples[i] = 0.0f;
-        }
-    }
-
     /** The raised-cosine weight of a band's processed signal during a module-type fade. */
     float fadeWeight (float progress) noexcept
     {
@@ -46,13 +33,9 @@ void OrvaneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     if (! dspPrepared.load() || preparedChannels != channels)
         return;
 
-    const auto jumpRamps = rampJumpRequested.exchange (false);
-    applyPendingChanges();
-
-    if (jumpRamps)
-        jumpRampsToTargets();
-
+    takeHandOver();
     replaceNonFiniteWithSilence (buffer);
+    dryDelay.remember (buffer);
 
     // The oversampler and the band buffers are sized for the announced block
     // size; a host that sends more gets its block processed in pieces.
@@ -67,6 +50,15 @@ void OrvaneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
 
     if (editorOpen.load (std::memory_order_relaxed))
         feedAnalyser (buffer);
+}
+
+void OrvaneAudioProcessor::takeHandOver() noexcept
+{
+    const auto jumpRamps = rampJumpRequested.exchange (false);
+    applyPendingChanges();
+
+    if (jumpRamps)
+        jumpRampsToTargets();
 }
 
 void OrvaneAudioProcessor::jumpRampsToTargets() noexcept

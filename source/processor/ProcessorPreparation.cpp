@@ -77,6 +77,7 @@ void OrvaneAudioProcessor::prepareDsp()
     oversampler->initProcessing ((size_t) blockSize);
     oversampler->setUsingIntegerLatency (true);
     oversamplingLatency = (int) oversampler->getLatencyInSamples();
+    dryDelay.prepare (numChannels, oversamplingLatency.load());
 
     preparedChannels = numChannels;
     preparedBlockSize = blockSize;
