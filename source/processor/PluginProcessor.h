@@ -5,6 +5,7 @@
 #include "ParameterIds.h"
 #include "PendingChange.h"
 #include "Preset.h"
+#include "HostNotifier.h"
 #include "MessageLog.h"
 #include "dsp/CrossoverNetwork.h"
 #include "dsp/DCBlocker.h"
@@ -143,7 +144,6 @@ private:
     void copySlotTypes (int32_t (&slotTypes)[numBands][numSlots]) const noexcept;
     int processingRate() const noexcept              { return dspOversampled ? sampleRate * 2 : sampleRate; }
     void reportLatency (int samples);
-    void deliverDeferredLatency();
 
     // Block processing
     void takeHandOver() noexcept;
@@ -188,19 +188,7 @@ private:
     bool dspOversampled = false;
     std::atomic<int> oversamplingLatency { 0 };
 
-    /** Latency reports made off the message thread wait here for the message
-        thread, so that only one thread ever writes the framework's latency. */
-    struct LatencyDelivery : private juce::Timer
-    {
-        explicit LatencyDelivery (OrvaneAudioProcessor& p) : processor (p) { startTimerHz (30); }
-        ~LatencyDelivery() override { stopTimer(); }
-        void timerCallback() override { processor.deliverDeferredLatency(); }
-
-        OrvaneAudioProcessor& processor;
-        std::atomic<int> deferredLatency { -1 };
-    };
-
-    LatencyDelivery latencyDelivery { *this };
+    HostNotifier hostNotifier { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OrvaneAudioProcessor)
 };

@@ -51,7 +51,10 @@ void OrvaneAudioProcessor::parameterChanged (const juce::String& parameterID, fl
             // keep the saved gain, hence the guard.
             if (newValue < 0.5f && ! restoringState
                 && pendingChanges[ParameterIds::gainIndex (b)].latest() <= 0.01f)
+            {
                 layoutParameters[ParameterIds::gainIndex (b)]->setValueNotifyingHost (0.5f);
+                hostNotifier.reannounceLater (ParameterIds::gainIndex (b));
+            }
             break;
 
         case ParameterIds::Kind::solo:

@@ -132,21 +132,9 @@ void OrvaneAudioProcessor::copySlotTypes (int32_t (&slotTypes)[numBands][numSlot
 //==============================================================================
 void OrvaneAudioProcessor::reportLatency (int samples)
 {
-    // The framework's latency field is a plain int that the host reads on the
-    // message thread: only the message thread (or the host preparing us while
-    // audio is stopped) writes it. Anyone else leaves the value for the timer.
-    if (insidePrepareToPlay || juce::MessageManager::existsAndIsCurrentThread())
-        setLatencySamples (samples);
-    else
-        latencyDelivery.deferredLatency.store (samples);
-}
-
-void OrvaneAudioProcessor::deliverDeferredLatency()
-{
-    const auto samples = latencyDelivery.deferredLatency.exchange (-1);
-
-    if (samples >= 0)
-        setLatencySamples (samples);
+    // Only the message thread, or the host preparing us while audio is stopped,
+    // may write the framework's latency; the audio thread leaves it to the notifier.
+    hostNotifier.reportLatency (samples, insidePrepareToPlay || juce::MessageManager::existsAndIsCurrentThread());
 }
 
 } // namespace orvane

@@ -51,6 +51,7 @@ void OrvaneAudioProcessor::pushToParameters (const Preset& preset)
     const auto push = [this] (int index, float normalisedValue)
     {
         layoutParameters[index]->setValueNotifyingHost (normalisedValue);
+        hostNotifier.reannounceLater (index);
     };
 
     for (int b = 0; b < numBands; ++b)

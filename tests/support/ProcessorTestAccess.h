@@ -22,7 +22,7 @@ public:
     int processingRate() const                 { return processor.processingRate(); }
     const ModuleSlots& moduleSlots() const     { return processor.moduleSlots; }
     void applyPendingChanges()                 { processor.applyPendingChanges(); }
-    void deliverDeferredLatency()              { processor.deliverDeferredLatency(); }
+    void deliverToHost()                       { processor.hostNotifier.deliver(); }
 
 private:
     OrvaneAudioProcessor& processor;
