@@ -14,6 +14,8 @@ import struct
 import sys
 import zlib
 
+from artwork_rules import hue_band
+
 
 # ------------------------------------------------------------------ PNG decoding
 class Png:
@@ -114,21 +116,6 @@ def region(x0, y0, x1, y1):
     for y in range(y0, y1 + 1):
         for x in range(x0, x1 + 1):
             yield x, y
-
-
-def hue_band(c, low_column, below):
-    r, g, b = c[:3]
-    if g <= 0:
-        return None
-    if b * 0.8 > r or (low_column and not below) or (low_column and below and b * 0.9 > r):
-        return 0
-    if g * 0.8 > r:
-        return 1
-    if r * 0.6 > b and g > b:
-        return 2
-    if r * 0.6 > g:
-        return 3
-    return None
 
 
 BAND_C = [[(88, 84, 133), (50, 47, 92)], [(86, 145, 98), (38, 93, 47)],

@@ -25,6 +25,8 @@ except ImportError:  # e.g. a pyenv python3 without PIL: use Debian's interprete
 import gzip
 import math
 
+from artwork_rules import hue_band
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 SS = 4  # supersampling factor for anti-aliased drawing
 
@@ -75,22 +77,6 @@ CREAM_LO = (214, 207, 193)
 INK = (38, 36, 40)
 INK_SOFT = (92, 88, 86)
 MARK = (201, 72, 30)   # unique corner mark (flip detection)
-
-
-def hue_band(c, low_column=False, below=False):
-    """Which band's grey-out applies to an RGB colour (the base shader's rule), or None."""
-    r, g, b = c
-    if g <= 0:
-        return None
-    if b * 0.8 > r or (low_column and not below) or (low_column and below and b * 0.9 > r):
-        return 0
-    if g * 0.8 > r:
-        return 1
-    if r * 0.6 > b and g > b:
-        return 2
-    if r * 0.6 > g:
-        return 3
-    return None
 
 
 def scale(c, k):
