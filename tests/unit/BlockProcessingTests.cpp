@@ -253,6 +253,46 @@ TEST_F (BlockProcessing, BandGainIsTheSquareOfTwiceTheParameter)
     EXPECT_LT (maxDifference (output, expected), 1.0e-5f);
 }
 
+TEST_F (BlockProcessing, RampsReachTheirTargetsInOneMillisecondOfSamples)
+{
+    struct Case
+    {
+        bool oversampling;
+        int hostSamples;   // floor (0.001 * processing rate), counted in host samples
+    };
+
+    for (const auto& c : { Case { false, 48 }, Case { true, 48 } })
+    {
+        set ("oversampling", c.oversampling ? 1.0f : 0.0f);
+        prepare (rate, blockSize);
+        processSilence (1);
+
+        set ("wet", 0.0f);
+        set ("b2gain", 1.0f);
+        set ("b1m1val", 0.5f);
+        set ("b1m1id", (float) ModuleType::gain);
+
+        juce::AudioBuffer<float> oneShort (2, c.hostSamples - 1);
+        oneShort.clear();
+        process (oneShort);
+
+        const auto& active = processor.presets[0];
+        EXPECT_GT (load (active.wet), 0.0f) << c.oversampling;
+        EXPECT_LT (load (active.bandGains[2]), 1.0f);
+
+        juce::AudioBuffer<float> last (2, 1);
+        last.clear();
+        process (last);
+
+        EXPECT_EQ (load (active.wet), 0.0f);
+        EXPECT_EQ (load (active.bandGains[2]), 1.0f);
+        EXPECT_EQ (load (active.moduleValues[1][1]), 0.5f) << "a new module starts at its amount at once";
+        set ("wet", 1.0f);
+        set ("b2gain", 0.5f);
+        set ("b1m1id", 0.0f);
+    }
+}
+
 TEST_F (BlockProcessing, OversamplingDelaysTheOutputByTheReportedLatency)
 {
     // Render the same low-frequency signal with and without oversampling; the
