@@ -28,7 +28,9 @@ struct PendingChange
     /** Lowers the flag; returns true and the latest value if it was raised. */
     bool take (float& latest) noexcept
     {
-        if (! pending.exchange (false, std::memory_order_acquire))
+        // The plain load first keeps the common case (nothing changed) free of
+        // a locked read-modify-write; the exchange still decides who takes it.
+        if (! pending.load (std::memory_order_relaxed) || ! pending.exchange (false, std::memory_order_acquire))
             return false;
 
         latest = value.load (std::memory_order_relaxed);

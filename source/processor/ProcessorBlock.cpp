@@ -11,6 +11,32 @@ namespace
     {
         return (std::cos (progress * 3.1415923f) - 1.0f) * -0.5f;
     }
+
+    /** The factors of one sample of a band's mix. */
+    struct MixFactors
+    {
+        float wet, wetShare, dryShare, activeGain;
+        double gainSquared;
+    };
+
+    MixFactors mixFactors (float wet, float gain, float bypassMix, float activeGain) noexcept
+    {
+        const auto wetShare = 1.0f - bypassMix;
+        const auto twiceGain = (double) (2.0f * gain);
+        return { wet, wetShare, 1.0f - wetShare * wet, activeGain,
+                 twiceGain * twiceGain };   // exact: a float's square fits a double
+    }
+
+    float mixSample (float processed, float dry, const MixFactors& f) noexcept
+    {
+        return (float) (((double) processed * f.wet * f.wetShare * f.gainSquared + (double) f.dryShare * dry) * f.activeGain);
+    }
+
+    void mixSteadyChannel (const float* processed, float* mixed, int numSamples, const MixFactors& f) noexcept
+    {
+        for (int i = 0; i < numSamples; ++i)
+            mixed[i] = mixSample (processed[i], mixed[i], f);
+    }
 }
 
 //==============================================================================
@@ -148,8 +174,11 @@ void OrvaneAudioProcessor::cleanUpBand (int b, int numSamples) noexcept
     {
         auto* samples = processedBuffers[b].getWritePointer (ch);
 
+        // |x| <= max is isfinite (x) in a form the compiler turns into vector code.
         for (int i = 0; i < numSamples; ++i)
-            samples[i] = std::isfinite (samples[i]) ? juce::jlimit (-100.0f, 100.0f, samples[i]) : 0.0f;
+            samples[i] = std::abs (samples[i]) <= std::numeric_limits<float>::max()
+                             ? std::min (std::max (samples[i], -100.0f), 100.0f)
+                             : 0.0f;
     }
 }
 
@@ -178,8 +207,13 @@ void OrvaneAudioProcessor::runDcBlocker (int b, bool needed, int numSamples) noe
 
 void OrvaneAudioProcessor::mixBands (int numSamples) noexcept
 {
-    for (int i = 0; i < numSamples; ++i)
-        wetAmounts[(size_t) i] = liveState.wetRamp.getNextValue();
+    const auto wetSteady = ! liveState.wetRamp.isSmoothing();
+
+    if (wetSteady)
+        juce::FloatVectorOperations::fill (wetAmounts.data(), liveState.wetRamp.getTargetValue(), numSamples);
+    else
+        for (int i = 0; i < numSamples; ++i)
+            wetAmounts[(size_t) i] = liveState.wetRamp.getNextValue();
 
     for (int b = 0; b < numBands; ++b)
     {
@@ -187,38 +221,47 @@ void OrvaneAudioProcessor::mixBands (int numSamples) noexcept
         auto* const* processed = processedBuffers[b].getArrayOfWritePointers();
         auto* const* mixed = bandBuffers[b].getArrayOfWritePointers();
 
-        for (int i = 0; i < numSamples; ++i)
+        // A ramp that stands still gives its target at every sample, so without a
+        // fade the factors hold for the whole block and each channel is mixed in one go.
+        if (wetSteady && bandFades[b] >= 1.0f && ! band.gainRamp.isSmoothing()
+            && ! band.activeRamp.isSmoothing() && ! band.bypassRamp.isSmoothing())
         {
-            const auto w = wetAmounts[(size_t) i];
-            const auto g = band.gainRamp.getNextValue();
-            band.activeGain = band.activeRamp.getNextValue();
-            band.bypassMix = band.bypassRamp.getNextValue();
-
-            auto fade = 1.0f;
-
-            if (bandFades[b] < 1.0f)
-            {
-                bandFades[b] = juce::jmin (bandFades[b] + 0.015625f, 1.0f);
-                fade = fadeWeight (bandFades[b]);
-            }
-
-            const auto wetShare = 1.0f - band.bypassMix;
-            const auto dryShare = 1.0f - wetShare * w;
-            const auto twiceGain = (double) (2.0f * g);
-            const auto gainSquared = twiceGain * twiceGain;   // exact: a float's square fits a double
+            band.activeGain = band.activeRamp.getTargetValue();
+            band.bypassMix = band.bypassRamp.getTargetValue();
+            const auto factors = mixFactors (wetAmounts[0], band.gainRamp.getTargetValue(), band.bypassMix, band.activeGain);
 
             for (int ch = 0; ch < numChannels; ++ch)
+                mixSteadyChannel (processed[ch], mixed[ch], numSamples, factors);
+        }
+        else
+        {
+            for (int i = 0; i < numSamples; ++i)
             {
-                auto p = processed[ch][i];
+                const auto g = band.gainRamp.getNextValue();
+                band.activeGain = band.activeRamp.getNextValue();
+                band.bypassMix = band.bypassRamp.getNextValue();
+                const auto factors = mixFactors (wetAmounts[(size_t) i], g, band.bypassMix, band.activeGain);
 
-                if (fade < 0.999f)
+                auto fade = 1.0f;
+
+                if (bandFades[b] < 1.0f)
                 {
-                    p = fade * p + (1.0f - fade) * lastBandSamples[(size_t) (ch * numBands + b)];
-                    processed[ch][i] = p;
+                    bandFades[b] = juce::jmin (bandFades[b] + 0.015625f, 1.0f);
+                    fade = fadeWeight (bandFades[b]);
                 }
 
-                const auto dry = mixed[ch][i];
-                mixed[ch][i] = (float) (((double) p * w * wetShare * gainSquared + (double) dryShare * dry) * band.activeGain);
+                for (int ch = 0; ch < numChannels; ++ch)
+                {
+                    auto p = processed[ch][i];
+
+                    if (fade < 0.999f)
+                    {
+                        p = fade * p + (1.0f - fade) * lastBandSamples[(size_t) (ch * numBands + b)];
+                        processed[ch][i] = p;
+                    }
+
+                    mixed[ch][i] = mixSample (p, mixed[ch][i], factors);
+                }
             }
         }
 

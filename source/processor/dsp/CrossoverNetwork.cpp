@@ -21,18 +21,6 @@ namespace
         { FilterType::lowpass,  2 },                                                             // High Mid
         { FilterType::highpass, 2 }                                                              // High
     };
-
-    void copy (juce::AudioBuffer<float>& dest, const juce::dsp::AudioBlock<const float>& source, int numSamples) noexcept
-    {
-        for (int ch = 0; ch < (int) source.getNumChannels(); ++ch)
-            juce::FloatVectorOperations::copy (dest.getWritePointer (ch), source.getChannelPointer ((size_t) ch), numSamples);
-    }
-
-    void copy (juce::AudioBuffer<float>& dest, const juce::AudioBuffer<float>& source, int numChannels, int numSamples) noexcept
-    {
-        for (int ch = 0; ch < numChannels; ++ch)
-            juce::FloatVectorOperations::copy (dest.getWritePointer (ch), source.getReadPointer (ch), numSamples);
-    }
 }
 
 CrossoverNetwork::CrossoverNetwork()
@@ -73,29 +61,36 @@ void CrossoverNetwork::process (const juce::dsp::AudioBlock<const float>& source
                                 juce::AudioBuffer<float> (&bands)[numBands], int numSamples) noexcept
 {
     const auto numChannels = (int) source.getNumChannels();
+    auto& f = crossoverFilters;
 
-    const auto run = [&] (int filterIndex, juce::AudioBuffer<float>& band)
+    // Each filter's recursion is one long chain of dependent operations. Running
+    // a whole band through one filter at a time leaves the processor waiting on
+    // that chain; taking every filter and channel one sample at a time lets the
+    // chains overlap. Every filter still sees exactly the samples it would see
+    // filtering whole blocks, so the result is the same to the bit.
+    float* const* out[numBands];
+
+    for (int b = 0; b < numBands; ++b)
+        out[b] = bands[b].getArrayOfWritePointers();
+
+    for (int i = 0; i < numSamples; ++i)
     {
-        auto block = juce::dsp::AudioBlock<float> (band).getSubsetChannelBlock (0, (size_t) numChannels)
-                                                         .getSubBlock (0, (size_t) numSamples);
-        crossoverFilters[filterIndex].process (juce::dsp::ProcessContextReplacing<float> (block));
-    };
+        for (int ch = 0; ch < numChannels; ++ch)
+        {
+            const auto x = source.getChannelPointer ((size_t) ch)[i];
+            const auto aboveFirst = f[3].processSample (ch, x);
+            const auto aboveSecond = f[6].processSample (ch, aboveFirst);
 
-    copy (bands[0], source, numSamples);
-    run (0, bands[0]);
-    run (1, bands[0]);
-    run (2, bands[0]);
+            out[0][ch][i] = f[2].processSample (ch, f[1].processSample (ch, f[0].processSample (ch, x)));
+            out[1][ch][i] = f[5].processSample (ch, f[4].processSample (ch, aboveFirst));
+            out[2][ch][i] = f[7].processSample (ch, aboveSecond);
+            out[3][ch][i] = f[8].processSample (ch, aboveSecond);
+        }
+    }
 
-    copy (bands[1], source, numSamples);
-    run (3, bands[1]);
-    copy (bands[2], bands[1], numChannels, numSamples);
-    run (4, bands[1]);
-    run (5, bands[1]);
-
-    run (6, bands[2]);
-    copy (bands[3], bands[2], numChannels, numSamples);
-    run (7, bands[2]);
-    run (8, bands[3]);
+    // What the filters' own block processing does after every block.
+    for (auto& filter : crossoverFilters)
+        filter.snapToZero();
 }
 
 } // namespace orvane

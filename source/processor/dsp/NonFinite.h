@@ -13,9 +13,9 @@ inline void replaceNonFiniteWithSilence (juce::AudioBuffer<float>& buffer) noexc
     {
         auto* samples = buffer.getWritePointer (ch);
 
+        // |x| <= max is isfinite (x) in a form the compiler turns into vector code.
         for (int i = 0; i < buffer.getNumSamples(); ++i)
-            if (! std::isfinite (samples[i]))
-                samples[i] = 0.0f;
+            samples[i] = std::abs (samples[i]) <= std::numeric_limits<float>::max() ? samples[i] : 0.0f;
     }
 }
 
