@@ -209,43 +209,40 @@ void OrvaneAudioProcessor::applySavedState (const StateTextReadResult& read)
 
 void OrvaneAudioProcessor::restoreActivePresetLine (const SavedPreset& saved, int layoutIndex)
 {
+    const auto [kind, b, m] = ParameterIds::info (layoutIndex);
+    auto* parameter = layoutParameters[layoutIndex];
     auto& preset = presets[(int) liveState.ab.load()];
     auto& program = programs[currentProgram.load()];
-    auto* parameter = layoutParameters[layoutIndex];
-    const auto [kind, b, m] = ParameterIds::info (layoutIndex);
 
     if (kind == Kind::moduleType)
     {
         parameter->setValueNotifyingHost ((float) saved.moduleTypes[b][m] * 0.0625f);
     }
-    else if (kind == Kind::crossover)
-    {
-        parameter->setValueNotifyingHost (presetFloatField (saved, layoutIndex));
-
-        // The reaction stores the ordered positions only when the parameter
-        // changed; the program must hold them either way.
-        const float raw[numCrossovers] { load (rawCrossovers[0]), load (rawCrossovers[1]), load (rawCrossovers[2]) };
-        float clamped[numCrossovers];
-        clampCrossovers (raw, clamped);
-
-        for (int c = 0; c < numCrossovers; ++c)
-        {
-            store (preset.crossovers[c], clamped[c]);
-            store (program.crossovers[c], clamped[c]);
-        }
-
-        return;
-    }
     else
     {
         parameter->setValueNotifyingHost (presetFloatField (saved, layoutIndex));
-        rampJumpRequested.store (true, std::memory_order_release);
+
+        if (kind != Kind::crossover)
+            rampJumpRequested.store (true, std::memory_order_release);
     }
 
-    // A reaction stores only a changed value; the current program must hold the
-    // restored one even when the parameter already had it.
-    storeLine (preset, saved, layoutIndex);
-    storeLine (program, saved, layoutIndex);
+    // A reaction stores only a changed value, so the active preset and the current
+    // program take the restored one here.
+    if (kind != Kind::crossover)
+    {
+        storeLine (preset, saved, layoutIndex);
+        storeLine (program, saved, layoutIndex);
+        return;
+    }
+
+    // Each crossover reaction puts all three positions in order again, which can
+    // move an already ordered one by a rounding step; the positions read so far
+    // are kept as read, so that the state restores to itself.
+    for (int c = 0; c < b; ++c)
+    {
+        store (preset.crossovers[c], saved.crossovers[c]);
+        store (program.crossovers[c], saved.crossovers[c]);
+    }
 }
 
 } // namespace orvane

@@ -1,33 +1,10 @@
 #include "ProcessorFixture.h"
+#include "SavedStateHelpers.h"
 
 namespace orvane::test
 {
 namespace
 {
-
-std::string save (OrvaneAudioProcessor& p)
-{
-    juce::MemoryBlock block;
-    p.getStateInformation (block);
-    return { static_cast<const char*> (block.getData()), block.getSize() };
-}
-
-void restore (OrvaneAudioProcessor& p, const std::string& state)
-{
-    p.setStateInformation (state.data(), (int) state.size());
-}
-
-/** The first line where two saved states differ, or an empty string. */
-std::string firstDifference (const std::string& expected, const std::string& actual)
-{
-    const auto a = juce::StringArray::fromLines (expected), b = juce::StringArray::fromLines (actual);
-
-    for (int i = 0; i < juce::jmax (a.size(), b.size()); ++i)
-        if (a[i] != b[i])
-            return "line " + std::to_string (i + 1) + ": expected '" + a[i].toStdString() + "', got '" + b[i].toStdString() + "'";
-
-    return expected == actual ? "" : "the bytes differ";
-}
 
 void setNormalised (OrvaneAudioProcessor& p, const juce::String& id, float value)
 {
@@ -121,7 +98,7 @@ TEST_F (StateRestoreFixture, UnmutedBandKeepsItsLowGain)
     EXPECT_FALSE (processor.liveState.bands[2].muted.load());
     EXPECT_EQ (plain ("b2gain"), 0.004f);
     EXPECT_EQ (plain ("b3gain"), 0.0f);
-    EXPECT_EQ (save (processor), saved);
+    EXPECT_EQ (firstDifference (saved, save (processor)), "");
 
     // A user un-muting afterwards still gets the gain back.
     set ("b2mute", 1.0f);

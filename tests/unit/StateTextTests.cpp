@@ -1,4 +1,5 @@
 #include "ProcessorFixture.h"
+#include "SavedStateHelpers.h"
 #include "processor/state/StateText.h"
 
 #include <clocale>
@@ -152,19 +153,6 @@ std::string withCarriageReturns (const std::string& text)
 //==============================================================================
 float plainValue (OrvaneAudioProcessor& p, const juce::String& id)   { return p.parameters.getRawParameterValue (id)->load(); }
 
-std::string savedText (OrvaneAudioProcessor& p)
-{
-    juce::MemoryBlock block;
-    p.getStateInformation (block);
-    return { static_cast<const char*> (block.getData()), block.getSize() };
-}
-
-/** The newest log line without its time stamp, or an empty string. */
-juce::String lastLogMessage (OrvaneAudioProcessor& p)
-{
-    return p.messageLog.getText().fromLastOccurrenceOf ("\n", false, false).fromFirstOccurrenceOf (" ", false, false);
-}
-
 //==============================================================================
 TEST (StateWriter, NewInstanceWritesTheDefaultText)
 {
@@ -190,16 +178,16 @@ TEST_F (StateWriterFixture, ActivePresetHoldsTheLatestParameterValuesAndOrderedC
     expected[abLine - 1] = "1";
     expected[(size_t) lineOf (presetBLine, "b2m1val") - 1] = "0.8";
     expected[(size_t) lineOf (presetBLine, "b1cross") - 1] = "0.9";
-    expected[(size_t) lineOf (presetBLine, "b2cross") - 1] = "0.92";
+    expected[(size_t) lineOf (presetBLine, "b2cross") - 1] = "0.91999996";   // 0.9f + 0.02f
     expected[(size_t) lineOf (presetBLine, "b3cross") - 1] = "0.94";
 
     // The current program follows the edits.
     expected[(size_t) lineOf (programLine (0), "b2m1val") - 1] = "0.8";
     expected[(size_t) lineOf (programLine (0), "b1cross") - 1] = "0.9";
-    expected[(size_t) lineOf (programLine (0), "b2cross") - 1] = "0.92";
+    expected[(size_t) lineOf (programLine (0), "b2cross") - 1] = "0.91999996";
     expected[(size_t) lineOf (programLine (0), "b3cross") - 1] = "0.94";
 
-    EXPECT_EQ (savedText (processor), asSavedBlock (expected));
+    EXPECT_EQ (firstDifference (asSavedBlock (expected), save (processor)), "");
 }
 
 //==============================================================================
@@ -243,24 +231,24 @@ TEST (StateNumbers, EveryFloatInTheUnitRangeSurvivesARoundTrip)
 {
     juce::Random random (7);
     SavedState state;
+    auto& values = state.presets[1].moduleValues;
 
-    for (int n = 0; n < 2000; ++n)
+    for (int round = 0; round < 200; ++round)
     {
         // Random bit patterns reach every exponent, the subnormals included.
-        const auto bits = (uint32_t) random.nextInt (0x3F800001);
-        float value;
-        std::memcpy (&value, &bits, sizeof (value));
-        state.programs[(size_t) (n % 20)].wet = value;
-
-        if (n % 20 != 19)
-            continue;
+        for (auto& band : values)
+        {
+            for (auto& value : band)
+            {
+                const auto bits = (uint32_t) random.nextInt (0x3F800001);
+                std::memcpy (&value, &bits, sizeof (value));
+            }
+        }
 
         const auto text = writeStateText (state);
         const auto read = readStateText (text.data(), text.size());
         ASSERT_EQ (read.error, nullptr) << text;
-
-        for (int i = 0; i < 20; ++i)
-            ASSERT_EQ (std::memcmp (&read.state.programs[(size_t) i].wet, &state.programs[(size_t) i].wet, sizeof (float)), 0);
+        ASSERT_EQ (std::memcmp (read.state.presets[1].moduleValues, values, sizeof (values)), 0) << text;
     }
 }
 
@@ -296,7 +284,7 @@ TEST (StateNumbers, TheProcessLocaleChangesNothing)
     const CommaLocale commaLocale;
 
     OrvaneAudioProcessor writer;
-    EXPECT_EQ (savedText (writer), asSavedBlock (defaultLines()));
+    EXPECT_EQ (firstDifference (asSavedBlock (defaultLines()), save (writer)), "");
 
     OrvaneAudioProcessor reader;
     const auto sample = asSavedBlock (sampleLines());
@@ -339,7 +327,7 @@ void expectSampleRestored (OrvaneAudioProcessor& p)
 
 void expectUntouched (OrvaneAudioProcessor& p)
 {
-    EXPECT_EQ (savedText (p), asSavedBlock (defaultLines()));
+    EXPECT_EQ (firstDifference (asSavedBlock (defaultLines()), save (p)), "");
 }
 
 struct ReaderCase

@@ -103,7 +103,7 @@ namespace
                 throw std::out_of_range (valueOutsideRange);
 
             ++accepted;
-            return value;
+            return value == 0.0f ? 0.0f : value;   // "-0" too: a parameter could not give it back
         }
 
         /** A module type written as a float, truncated toward zero. */

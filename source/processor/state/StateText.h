@@ -95,10 +95,11 @@ struct StateTextReadResult
 /** Reads a saved block: UTF-8 with or without byte-order mark, or UTF-16 with one,
     up to its first NUL. The current program's block is read but not interpreted.
 
-    Reading fails, with the error texts the standard conversions use, at a line that
-    is missing, holds no number, holds NaN or infinity, or holds a number too big
-    for its type; and, with texts of its own, at a value outside its range: 0 to 1
-    for floats and switches, 0 to 19 for the program, 0 to 16 for module types.
+    Reading stops at a line that is missing (also one without its line feed), holds
+    no number, or holds NaN or infinity ("invalid stoi argument" or "invalid stof
+    argument"); at a number too big for its type ("stoi argument out of range",
+    "stof argument out of range"); and at a value the plug-in cannot use: outside
+    0 to 1 for floats and switches, 0 to 19 for the program, 0 to 16 for types.
 */
 StateTextReadResult readStateText (const void* data, size_t size);
 
