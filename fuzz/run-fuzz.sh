@@ -29,6 +29,6 @@ set +e
 status=$?
 set -e
 
-grep -E "^#[0-9]+ +(INITED|DONE)|^stat::|ERROR|failed|SUMMARY|Test unit written" fuzz.log || true
+grep -E "^#[0-9]+[[:space:]]+(INITED|DONE)|^stat::|ERROR|failed|SUMMARY|Test unit written" fuzz.log || true
 echo "fuzz run: exit $status, log in $build/fuzz.log"
 exit "$status"

@@ -19,6 +19,10 @@
 namespace orvane
 {
 
+struct SavedPreset;
+struct SavedState;
+struct StateTextReadResult;
+
 /** The plug-in's processor: parameters, live band state, presets A and B, the
     twenty programs and the multiband engine.
 
@@ -114,9 +118,9 @@ private:
     std::array<double, numCrossovers> activeCrossoversInHz() const noexcept;
 
     // Saved state
-    struct SavedState makeSavedState() const;
-    void applySavedState (const struct StateTextReadResult& read);
-    void restoreActivePresetLine (const struct SavedPreset& saved, int layoutIndex);
+    SavedState makeSavedState() const;
+    void applySavedState (const StateTextReadResult& read);
+    void restoreActivePresetLine (const SavedPreset& saved, int layoutIndex);
 
     // Presets and programs
     void pushToParameters (const Preset& preset);
