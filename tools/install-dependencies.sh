@@ -9,6 +9,8 @@ packages=(
     libgtest-dev libbenchmark-dev           # unit tests and benchmarks
     clang-14 libclang-rt-14-dev             # the fuzzing build (libFuzzer, sanitizers)
     xvfb xauth x11-utils libgl1-mesa-dri    # OpenGL tests in a virtual display (Mesa llvmpipe)
+    libegl-dev libgl-dev libopengl-dev      # shader tests: desktop OpenGL through surfaceless EGL
+    libx11-dev                              # the host's screenshot reads windows back with Xlib
 )
 
 missing=()

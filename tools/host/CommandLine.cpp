@@ -22,14 +22,16 @@ namespace
     const std::vector<CommandInfo>& commands()
     {
         static const std::vector<CommandInfo> list {
-            { Command::info,      "info",       0, 0, {},
+            { Command::info,       "info",       0, 0, {},
               "info BUNDLE" },
-            { Command::render,    "render",     1, 2, { "--rate", "--block", "--set", "--program", "--state", "--float" },
+            { Command::render,     "render",     1, 2, { "--rate", "--block", "--set", "--program", "--state", "--float" },
               "render BUNDLE [IN.wav] OUT.wav [--rate R] [--block N] [--set ID=VALUE]... [--program N] [--state FILE] [--float]" },
-            { Command::saveState, "save-state", 1, 1, { "--set" },
+            { Command::saveState,  "save-state", 1, 1, { "--set" },
               "save-state BUNDLE FILE [--set ID=VALUE]..." },
-            { Command::loadState, "load-state", 1, 1, { "--save" },
+            { Command::loadState,  "load-state", 1, 1, { "--save" },
               "load-state BUNDLE FILE [--save OUT]" },
+            { Command::screenshot, "screenshot", 1, 1, { "--set", "--state", "--ticks" },
+              "screenshot BUNDLE OUT.png [--set ID=VALUE]... [--state FILE] [--ticks N]" },
         };
         return list;
     }
@@ -108,6 +110,15 @@ namespace
                 throw HostError ("--program must be a program index (see info), got '" + value + "'");
 
             options.program = *program;
+        }
+        else if (name == "--ticks")
+        {
+            const auto ticks = parseWholeNumber (value, 0, 1 << 20);
+
+            if (! ticks)
+                throw HostError ("--ticks must be a non-negative whole number of editor ticks, got '" + value + "'");
+
+            options.ticks = *ticks;
         }
         else if (name == "--set")    options.settings.push_back (parseSetting (value));
         else if (name == "--state")  options.stateToLoad = resolvePath (value);
@@ -188,10 +199,16 @@ juce::String usageText()
          << "  --block N     block size in samples (default 512)\n"
          << "  --set ID=V    sets parameter ID to the normalised value V (0 to 1), as a host does; repeatable\n"
          << "  --program N   selects program N, counted from 0 as 'info' lists them\n"
-         << "  --state FILE  restores a state written by save-state before rendering\n"
+         << "  --state FILE  restores a state written by save-state before rendering or opening the editor\n"
          << "  --float       writes 32-bit float samples instead of 24-bit\n"
-         << "  --save OUT    load-state: writes the restored state again to OUT\n\n"
-         << "render applies --state, then --program, then the --set values in order.\n"
+         << "  --save OUT    load-state: writes the restored state again to OUT\n"
+         << "  --ticks N     screenshot: lets the editor run N of its 33 ms ticks before the capture\n"
+         << "                (default " << defaultScreenshotTicks << ", long enough for the opening animation and fades to settle)\n\n"
+         << "render applies --state, then --program, then the --set values in order; screenshot\n"
+         << "applies --state, then the --set values.\n"
+         << "screenshot opens the editor in a window of the X display in DISPLAY, plays silence\n"
+         << "through the plug-in meanwhile and writes the editor's pixels as a PNG; without a\n"
+         << "desktop, run it under Xvfb through tools/xvfb-juce.sh.\n"
          << "Files are written to a temporary file first and renamed when complete.\n";
     return text;
 }

@@ -14,7 +14,12 @@ struct ParameterSetting
     float value = 0.0f;
 };
 
-enum class Command { help, info, render, saveState, loadState };
+enum class Command { help, info, render, saveState, loadState, screenshot };
+
+/** Editor ticks a screenshot waits by default: the opening animation and the band
+    fades have settled by then, and the eyelid has lifted.
+*/
+constexpr int defaultScreenshotTicks = 40;
 
 /** What the user asked for, checked for everything that can be checked
     before the plug-in is loaded.
@@ -25,7 +30,7 @@ struct Options
     juce::File bundle;
 
     juce::File input;       // render: empty means the built-in demo signal
-    juce::File output;      // render: the WAV; save-state and load-state: the state file
+    juce::File output;      // render: the WAV; save-state and load-state: the state file; screenshot: the PNG
     juce::File saveAs;      // load-state --save
 
     std::optional<double> sampleRate;
@@ -33,7 +38,8 @@ struct Options
     bool floatOutput = false;
     std::vector<ParameterSetting> settings;
     std::optional<int> program;
-    juce::File stateToLoad; // render --state
+    juce::File stateToLoad; // render and screenshot --state
+    int ticks = defaultScreenshotTicks;
 };
 
 /** Parses the arguments after the program name; throws HostError on anything malformed. */

@@ -12,6 +12,7 @@ void runInfo (const Options& options);
 void runRender (const Options& options);
 void runSaveState (const Options& options);
 void runLoadState (const Options& options);
+void runScreenshot (const Options& options);
 
 /** Default rate and block size when nothing else decides them. */
 constexpr double defaultSampleRate = 48000.0;

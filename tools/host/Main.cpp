@@ -19,16 +19,17 @@ namespace
         }
 
         // The message thread is this one: plug-ins are created, driven and
-        // destroyed here, as in a DAW. No display is needed.
+        // destroyed here, as in a DAW. Only screenshot needs a display.
         const juce::ScopedJuceInitialiser_GUI juce;
 
         switch (options.command)
         {
-            case Command::info:      runInfo (options);      break;
-            case Command::render:    runRender (options);    break;
-            case Command::saveState: runSaveState (options); break;
-            case Command::loadState: runLoadState (options); break;
-            case Command::help:      break;
+            case Command::info:       runInfo (options);       break;
+            case Command::render:     runRender (options);     break;
+            case Command::saveState:  runSaveState (options);  break;
+            case Command::loadState:  runLoadState (options);  break;
+            case Command::screenshot: runScreenshot (options); break;
+            case Command::help:       break;
         }
 
         return 0;

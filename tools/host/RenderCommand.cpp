@@ -2,10 +2,9 @@
 #include "Commands.h"
 #include "DemoSignal.h"
 #include "HostError.h"
-#include "ParameterLookup.h"
 #include "PluginLoader.h"
+#include "PluginSettings.h"
 #include "Renderer.h"
-#include "StateFile.h"
 
 #include <iostream>
 
@@ -27,23 +26,6 @@ namespace
                              + options.input.getFileName() + " (" + juce::String (audio.sampleRate) + " Hz)");
 
         return audio;
-    }
-
-    void applySettings (juce::AudioPluginInstance& plugin, const Options& options)
-    {
-        if (options.stateToLoad != juce::File())
-            loadState (plugin, options.stateToLoad);
-
-        if (options.program)
-        {
-            if (*options.program >= plugin.getNumPrograms())
-                throw HostError ("--program must be from 0 to " + juce::String (plugin.getNumPrograms() - 1)
-                                 + ", got " + juce::String (*options.program));
-
-            plugin.setCurrentProgram (*options.program);
-        }
-
-        ParameterLookup (plugin).apply (options.settings);
     }
 }
 

@@ -3,9 +3,10 @@
 include (${CMAKE_CURRENT_LIST_DIR}/HostTestSupport.cmake)
 
 expect_host_success (--help)
-foreach (command info render save-state load-state)
+foreach (command info render save-state load-state screenshot)
     expect_output_matches ("orvane-host ${command} BUNDLE")
 endforeach()
+expect_output_matches ("--ticks N +[^\n]*\n +\\(default 40,")
 
 expect_host_success (info "${BUNDLE}")
 expect_output_matches ("name: +Orvane\n")

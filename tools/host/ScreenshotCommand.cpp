@@ -1,0 +1,61 @@
+#include "Commands.h"
+#include "EditorWindow.h"
+#include "HostError.h"
+#include "MessageLoop.h"
+#include "PluginLoader.h"
+#include "PluginSettings.h"
+#include "PngFile.h"
+#include "SilencePlayer.h"
+#include "XDisplayConnection.h"
+
+#include <iostream>
+
+namespace orvane::host
+{
+
+namespace
+{
+    constexpr int editorTickMs = 33;
+    constexpr int windowPatienceMs = 10000;
+
+    juce::String describeSize (int width, int height)
+    {
+        return juce::String (width) + " x " + juce::String (height);
+    }
+}
+
+void runScreenshot (const Options& options)
+{
+    // Without a display there is nothing to show the editor on; say so before
+    // loading the plug-in.
+    const XDisplayConnection display ("screenshot");
+
+    auto loaded = loadVST3 (options.bundle, defaultSampleRate, options.blockSize);
+    auto& plugin = *loaded.instance;
+    applySettings (plugin, options);
+
+    // The engine runs as in a DAW while the editor is open; the window closes first.
+    const SilencePlayer player (plugin, defaultSampleRate, options.blockSize);
+    const EditorWindow window (plugin);
+
+    if (! runMessageLoopUntil ([&] { return display.isViewable (window.getWindowHandle()); }, windowPatienceMs))
+        throw HostError ("the editor's window did not appear on the display within "
+                         + juce::String (windowPatienceMs / 1000) + " s");
+
+    // Each tick of the editor steps its animations and asks for a frame, which the
+    // OpenGL render thread draws while the message loop runs.
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (options.ticks * editorTickMs);
+
+    const auto image = display.capture (window.getWindowHandle(), window.getEditorAreaInPixels());
+    writePng (options.output, image);
+
+    const auto& editor = window.getEditor();
+    std::cout << "plug-in:    " << loaded.description.name << " " << loaded.description.version << "\n"
+              << "editor:     " << describeSize (editor.getWidth(), editor.getHeight()) << ", open for "
+              << options.ticks << " ticks of " << editorTickMs << " ms while "
+              << player.getBlocksPlayed() << " blocks of silence played\n"
+              << "screenshot: " << options.output.getFullPathName() << ", "
+              << describeSize (image.getWidth(), image.getHeight()) << " pixels\n";
+}
+
+} // namespace orvane::host
