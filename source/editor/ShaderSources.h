@@ -20,56 +20,51 @@ struct Program
     const char* fragment;
 };
 
-// Pieces of GLSL shared by several programs, joined by string-literal
-// concatenation below; each source starts with the version line.
+// Pieces of GLSL shared by several programs, joined to the sources below by
+// string-literal concatenation; each source starts with the version line.
 #define ORVANE_GLSL_VERSION "#version 330 core\n"
 
 // View units to clip space.
-#define ORVANE_GLSL_CLIP_SPACE R"(
-vec4 clipSpace (vec2 view)
-{
-    return vec4 (view * 2.0 - 1.0, 0.0, 1.0);
-}
-)"
+#define ORVANE_GLSL_CLIP_SPACE                                                                  \
+    "vec4 clipSpace (vec2 view)\n"                                                              \
+    "{\n"                                                                                       \
+    "    return vec4 (view * 2.0 - 1.0, 0.0, 1.0);\n"                                           \
+    "}\n"
 
 // Turns q counter-clockwise by a radians.
-#define ORVANE_GLSL_ROTATED R"(
-vec2 rotated (vec2 q, float a)
-{
-    return vec2 (q.x * cos (a) - q.y * sin (a), q.x * sin (a) + q.y * cos (a));
-}
-)"
+#define ORVANE_GLSL_ROTATED                                                                     \
+    "vec2 rotated (vec2 q, float a)\n"                                                          \
+    "{\n"                                                                                       \
+    "    return vec2 (q.x * cos (a) - q.y * sin (a), q.x * sin (a) + q.y * cos (a));\n"         \
+    "}\n"
 
-// Maps the unit quad upright onto atlas cell (column from the left, row from the
+// Lays the unit quad upright on an atlas cell (column from the left, row from the
 // top); scale is one cell's size over the texture's size.
-#define ORVANE_GLSL_ATLAS_CELL R"(
-vec2 atlasCell (vec2 q, vec2 cell, vec2 scale)
-{
-    return vec2 ((q.x + cell.x) * scale.x, 1.0 - (1.0 - q.y + cell.y) * scale.y);
-}
-)"
+#define ORVANE_GLSL_ATLAS_CELL                                                                  \
+    "vec2 atlasCell (vec2 q, vec2 cell, vec2 scale)\n"                                          \
+    "{\n"                                                                                       \
+    "    return vec2 ((q.x + cell.x) * scale.x, 1.0 - (1.0 - q.y + cell.y) * scale.y);\n"       \
+    "}\n"
 
 // Steepens every channel around 0.5, which narrows soft edges on dense displays.
-#define ORVANE_GLSL_SHARPEN R"(
-vec4 sharpen (vec4 c, float amount)
-{
-    return clamp ((c - 0.5) * amount + 0.5, 0.0, 1.0);
-}
-)"
+#define ORVANE_GLSL_SHARPEN                                                                     \
+    "vec4 sharpen (vec4 c, float amount)\n"                                                     \
+    "{\n"                                                                                       \
+    "    return clamp ((c - 0.5) * amount + 0.5, 0.0, 1.0);\n"                                  \
+    "}\n"
 
-// Keeps k of the colour and fills the rest with its brightness tinted by weights;
-// callers apply it only for k below 1.
-#define ORVANE_GLSL_GREY_OUT R"(
-const vec3 greyA = vec3 (0.4846328383, 0.4846328383, 0.463644802);
-const vec3 greyB = vec3 (0.4532214506, 0.4532214506, 0.43359375);
-const vec3 greyC = vec3 (0.2523088488, 0.2523088488, 0.2413820876);
-const vec3 greyD = vec3 (0.3307291667, 0.3307291667, 0.31640625);   // (254, 254, 243) / 256 / 3
-
-vec3 greyOut (vec3 c, float k, vec3 weights)
-{
-    return c * k + (c.r + c.g + c.b) * weights * (1.0 - k);
-}
-)"
+// Keeps k of the colour and fills the rest with its brightness tinted by one of
+// the weights; callers apply it only for k below 1. greyD is (254, 254, 243) / 256 / 3.
+#define ORVANE_GLSL_GREY_OUT                                                                    \
+    "const vec3 greyA = vec3 (0.4846328383, 0.4846328383, 0.463644802);\n"                      \
+    "const vec3 greyB = vec3 (0.4532214506, 0.4532214506, 0.43359375);\n"                       \
+    "const vec3 greyC = vec3 (0.2523088488, 0.2523088488, 0.2413820876);\n"                     \
+    "const vec3 greyD = vec3 (0.3307291667, 0.3307291667, 0.31640625);\n"                       \
+    "\n"                                                                                        \
+    "vec3 greyOut (vec3 c, float k, vec3 weights)\n"                                            \
+    "{\n"                                                                                       \
+    "    return c * k + (c.r + c.g + c.b) * weights * (1.0 - k);\n"                             \
+    "}\n"
 
 //==============================================================================
 // The background picture. Its band columns slide left by their chooser's
