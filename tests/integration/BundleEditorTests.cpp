@@ -3,9 +3,9 @@
 // tools/xvfb-juce.sh. Every wait is bounded, so a hang fails a test.
 
 #include <host/EditorWindow.h>
+#include <host/LoopPlayer.h>
 #include <host/MessageLoop.h>
 #include <host/PluginLoader.h>
-#include <host/SilencePlayer.h>
 #include <host/XDisplayConnection.h>
 
 #include <gtest/gtest.h>
@@ -25,7 +25,7 @@ TEST (OrvaneBundleEditor, OpensAndClosesTwentyTimesWhileAudioPlays)
     const XDisplayConnection display ("the editor tests");
     auto loaded = loadVST3 (juce::File (ORVANE_VST3_BUNDLE), sampleRate, blockSize);
     auto& plugin = *loaded.instance;
-    const SilencePlayer player (plugin, sampleRate, blockSize);
+    const LoopPlayer player (plugin, sampleRate, blockSize);
 
     const auto playsOn = [&] (int blocks)
     {

@@ -30,8 +30,8 @@ namespace
               "save-state BUNDLE FILE [--set ID=VALUE]..." },
             { Command::loadState,  "load-state", 1, 1, { "--save" },
               "load-state BUNDLE FILE [--save OUT]" },
-            { Command::screenshot, "screenshot", 1, 1, { "--set", "--state", "--ticks" },
-              "screenshot BUNDLE OUT.png [--set ID=VALUE]... [--state FILE] [--ticks N]" },
+            { Command::screenshot, "screenshot", 1, 1, { "--set", "--state", "--ticks", "--play" },
+              "screenshot BUNDLE OUT.png [--set ID=VALUE]... [--state FILE] [--ticks N] [--play demo|IN.wav]" },
         };
         return list;
     }
@@ -120,6 +120,11 @@ namespace
 
             options.ticks = *ticks;
         }
+        else if (name == "--play")
+        {
+            options.playInput = true;
+            options.input = value == "demo" ? juce::File() : resolvePath (value);
+        }
         else if (name == "--set")    options.settings.push_back (parseSetting (value));
         else if (name == "--state")  options.stateToLoad = resolvePath (value);
         else if (name == "--save")   options.saveAs = resolvePath (value);
@@ -203,12 +208,15 @@ juce::String usageText()
          << "  --float       writes 32-bit float samples instead of 24-bit\n"
          << "  --save OUT    load-state: writes the restored state again to OUT\n"
          << "  --ticks N     screenshot: lets the editor run N of its 33 ms ticks before the capture\n"
-         << "                (default " << defaultScreenshotTicks << ", long enough for the opening animation and fades to settle)\n\n"
+         << "                (default " << defaultScreenshotTicks << ", long enough for the opening animation and fades to settle)\n"
+         << "  --play demo   screenshot: loops the built-in demo through the plug-in while the editor is open\n"
+         << "  --play IN.wav screenshot: loops IN.wav instead, at its own rate (default: silence plays)\n\n"
          << "render applies --state, then --program, then the --set values in order; screenshot\n"
          << "applies --state, then the --set values.\n"
          << "screenshot opens the editor in a window of the X display in DISPLAY, plays silence\n"
-         << "through the plug-in meanwhile and writes the editor's pixels as a PNG; without a\n"
-         << "desktop, run it under Xvfb through tools/xvfb-juce.sh.\n"
+         << "or the --play audio through the plug-in meanwhile, so that the editor shows its\n"
+         << "spectrum, and writes the editor's pixels as a PNG; without a desktop, run it under\n"
+         << "Xvfb through tools/xvfb-juce.sh.\n"
          << "Files are written to a temporary file first and renamed when complete.\n";
     return text;
 }

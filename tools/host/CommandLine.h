@@ -29,7 +29,7 @@ struct Options
     Command command = Command::help;
     juce::File bundle;
 
-    juce::File input;       // render: empty means the built-in demo signal
+    juce::File input;       // render and screenshot --play: the WAV; empty means the built-in demo signal
     juce::File output;      // render: the WAV; save-state and load-state: the state file; screenshot: the PNG
     juce::File saveAs;      // load-state --save
 
@@ -40,6 +40,7 @@ struct Options
     std::optional<int> program;
     juce::File stateToLoad; // render and screenshot --state
     int ticks = defaultScreenshotTicks;
+    bool playInput = false; // screenshot --play: the input plays while the editor is open, else silence
 };
 
 /** Parses the arguments after the program name; throws HostError on anything malformed. */

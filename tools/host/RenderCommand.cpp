@@ -1,7 +1,6 @@
 #include "AudioStats.h"
 #include "Commands.h"
-#include "DemoSignal.h"
-#include "HostError.h"
+#include "InputAudio.h"
 #include "PluginLoader.h"
 #include "PluginSettings.h"
 #include "Renderer.h"
@@ -11,35 +10,13 @@
 namespace orvane::host
 {
 
-namespace
-{
-    Audio readInput (const Options& options)
-    {
-        if (options.input == juce::File())
-            return makeDemoSignal (options.sampleRate.value_or (defaultSampleRate));
-
-        auto audio = readWav (options.input);
-
-        // Playing a file at another rate would change its pitch; say so rather than guess.
-        if (options.sampleRate && *options.sampleRate != audio.sampleRate)
-            throw HostError ("--rate " + juce::String (*options.sampleRate) + " differs from the rate of "
-                             + options.input.getFileName() + " (" + juce::String (audio.sampleRate) + " Hz)");
-
-        return audio;
-    }
-}
-
 void runRender (const Options& options)
 {
     const auto input = readInput (options);
     auto loaded = loadVST3 (options.bundle, input.sampleRate, options.blockSize);
     auto& plugin = *loaded.instance;
 
-    if (input.samples.getNumChannels() > plugin.getTotalNumInputChannels())
-        throw HostError (options.input.getFileName() + " has " + juce::String (input.samples.getNumChannels())
-                         + " channels; " + loaded.description.name + " takes at most "
-                         + juce::String (plugin.getTotalNumInputChannels()));
-
+    checkInputFits (input, options, loaded);
     applySettings (plugin, options);
 
     const auto result = render (plugin, input, options.blockSize);

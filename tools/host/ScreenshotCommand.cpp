@@ -1,11 +1,12 @@
 #include "Commands.h"
 #include "EditorWindow.h"
 #include "HostError.h"
+#include "InputAudio.h"
+#include "LoopPlayer.h"
 #include "MessageLoop.h"
 #include "PluginLoader.h"
 #include "PluginSettings.h"
 #include "PngFile.h"
-#include "SilencePlayer.h"
 #include "XDisplayConnection.h"
 
 #include <iostream>
@@ -22,20 +23,45 @@ namespace
     {
         return juce::String (width) + " x " + juce::String (height);
     }
+
+    /** What plays while the editor is open: the --play audio, or else silence, an empty loop. */
+    Audio readPlayback (const Options& options)
+    {
+        if (options.playInput)
+            return readInput (options);
+
+        Audio silence;
+        silence.sampleRate = defaultSampleRate;
+        return silence;
+    }
+
+    juce::String describePlayback (const Options& options)
+    {
+        if (! options.playInput)
+            return "silence";
+
+        return options.input == juce::File() ? juce::String ("the built-in demo loop")
+                                             : options.input.getFullPathName();
+    }
 }
 
 void runScreenshot (const Options& options)
 {
+    // A file to play that cannot be read is the first thing to fix, display or not.
+    const auto playback = readPlayback (options);
+
     // Without a display there is nothing to show the editor on; say so before
     // loading the plug-in.
     const XDisplayConnection display ("screenshot");
 
-    auto loaded = loadVST3 (options.bundle, defaultSampleRate, options.blockSize);
+    auto loaded = loadVST3 (options.bundle, playback.sampleRate, options.blockSize);
     auto& plugin = *loaded.instance;
+    checkInputFits (playback, options, loaded);
     applySettings (plugin, options);
 
-    // The engine runs as in a DAW while the editor is open; the window closes first.
-    const SilencePlayer player (plugin, defaultSampleRate, options.blockSize);
+    // The engine runs as in a DAW while the editor is open, and its output is what
+    // the editor's spectrum shows; the window closes first.
+    const LoopPlayer player (plugin, playback.sampleRate, options.blockSize, playback.samples);
     const EditorWindow window (plugin);
 
     if (! runMessageLoopUntil ([&] { return display.isViewable (window.getWindowHandle()); }, windowPatienceMs))
@@ -53,7 +79,7 @@ void runScreenshot (const Options& options)
     std::cout << "plug-in:    " << loaded.description.name << " " << loaded.description.version << "\n"
               << "editor:     " << describeSize (editor.getWidth(), editor.getHeight()) << ", open for "
               << options.ticks << " ticks of " << editorTickMs << " ms while "
-              << player.getBlocksPlayed() << " blocks of silence played\n"
+              << player.getBlocksPlayed() << " blocks of " << describePlayback (options) << " played\n"
               << "screenshot: " << options.output.getFullPathName() << ", "
               << describeSize (image.getWidth(), image.getHeight()) << " pixels\n";
 }

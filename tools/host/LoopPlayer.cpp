@@ -1,13 +1,15 @@
-#include "SilencePlayer.h"
+#include "LoopPlayer.h"
 
 #include <cmath>
 
 namespace orvane::host
 {
 
-SilencePlayer::SilencePlayer (juce::AudioPluginInstance& p, double sampleRate, int blockSize)
-    : juce::Thread ("silent playback"),
+LoopPlayer::LoopPlayer (juce::AudioPluginInstance& p, double sampleRate, int blockSize,
+                        const juce::AudioBuffer<float>& loopToPlay)
+    : juce::Thread ("loop playback"),
       plugin (p),
+      loop (loopToPlay),
       blockMs (juce::jmax (1, juce::roundToInt (1000.0 * blockSize / sampleRate))),
       block (juce::jmax (p.getTotalNumInputChannels(), p.getTotalNumOutputChannels()), blockSize)
 {
@@ -17,19 +19,41 @@ SilencePlayer::SilencePlayer (juce::AudioPluginInstance& p, double sampleRate, i
     startThread (juce::Thread::Priority::high);
 }
 
-SilencePlayer::~SilencePlayer()
+LoopPlayer::~LoopPlayer()
 {
     stopThread (5000);
     plugin.releaseResources();
 }
 
-void SilencePlayer::run()
+void LoopPlayer::fillFromLoop()
+{
+    const auto loopLength = loop.getNumSamples();
+
+    // The block may span the loop's end, and a loop shorter than a block wraps
+    // more than once.
+    for (int done = 0; done < block.getNumSamples();)
+    {
+        const auto length = juce::jmin (block.getNumSamples() - done, loopLength - loopPosition);
+
+        for (int ch = 0; ch < plugin.getTotalNumInputChannels(); ++ch)
+            block.copyFrom (ch, done, loop, ch % loop.getNumChannels(), loopPosition, length);
+
+        done += length;
+        loopPosition = (loopPosition + length) % loopLength;
+    }
+}
+
+void LoopPlayer::run()
 {
     juce::MidiBuffer midi;
 
     while (! threadShouldExit())
     {
         block.clear();
+
+        if (loop.getNumSamples() > 0)
+            fillFromLoop();
+
         plugin.processBlock (block, midi);
 
         for (int ch = 0; ch < block.getNumChannels(); ++ch)
