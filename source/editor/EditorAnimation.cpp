@@ -45,6 +45,11 @@ void OrvaneAudioProcessorEditor::applyViewChange (const juce::String& parameterI
 
 void OrvaneAudioProcessorEditor::applyViewChange (int layoutPosition, float value)
 {
+    // A host can send a NaN, which the parameter stores as it is; the view keeps its
+    // last finite value, as the engine does, so no drag starts from it.
+    if (! std::isfinite (value))
+        return;
+
     using Kind = ParameterIds::Kind;
     const auto info = ParameterIds::info (layoutPosition);
     const auto b = info.band;

@@ -76,7 +76,7 @@ void OrvaneAudioProcessorEditor::setParameter (juce::RangedAudioParameter* param
 {
     // Drags and wheel steps may run past the ends; the parameter would clamp what it
     // stores, but the host is told the value as given, so it is clamped here.
-    if (parameter != nullptr)
+    if (parameter != nullptr && std::isfinite (normalisedValue))
         parameter->setValueNotifyingHost (juce::jlimit (0.0f, 1.0f, normalisedValue));
 }
 
@@ -240,6 +240,11 @@ void OrvaneAudioProcessorEditor::clickAt (int code, int chooser, int button)
 
     if (chooser >= 0 && isValidModuleType (code))
     {
+        // Only the chooser that is wanted open sets a type: a list still sliding out
+        // belongs to a band whose slot is no longer the one chosen for.
+        if (chooser != slotBand (chooserSlot))
+            return;
+
         const auto slot = chooserSlot;
         const auto b = slotBand (slot), m = slotIndex (slot);
 
