@@ -93,9 +93,20 @@ void OrvaneAudioProcessorEditor::drawCrossoverBarAndSpectrum (const FramePalette
     step.drawQuad();
 
     // The spectrum, in the bar's own unit square and the bands' deeper colours: the
-    // fill from each level down past the bar's lower edge, then the line.
+    // fill from each level down past the bar's lower edge, then the line. The program
+    // drops what lies outside the bar by the points themselves, but a smoothed line
+    // also covers the half pixel around them, so the screen is clipped to the bar too.
     step.disableAttribute();
     setBandColours (1);
+
+    GLint viewport[4];
+    glGetIntegerv (GL_VIEWPORT, viewport);
+    const auto toPixelsX = (float) viewport[2], toPixelsY = (float) viewport[3];
+    glEnable (GL_SCISSOR_TEST);
+    glScissor (viewport[0] + juce::roundToInt (74.0f / W * toPixelsX),
+               viewport[1] + juce::roundToInt ((486.0f / H + verticalOffset) * toPixelsY),
+               juce::roundToInt (330.0f / W * toPixelsX),
+               juce::roundToInt (52.0f / H * toPixelsY));
 
     step.enableAttribute();
     glBufferData (GL_ARRAY_BUFFER, sizeof (meterFillVertices), meterFillVertices, GL_DYNAMIC_DRAW);
@@ -106,6 +117,7 @@ void OrvaneAudioProcessorEditor::drawCrossoverBarAndSpectrum (const FramePalette
     glBufferData (GL_ARRAY_BUFFER, sizeof (meterVertices), meterVertices, GL_DYNAMIC_DRAW);
     glDrawArrays (GL_LINE_STRIP, 0, 330);
     step.disableAttribute();
+    glDisable (GL_SCISSOR_TEST);
 
     // The steps after this one, and the log, draw the unit quad again.
     glBufferData (GL_ARRAY_BUFFER, sizeof (quadVertices), quadVertices, GL_DYNAMIC_DRAW);
