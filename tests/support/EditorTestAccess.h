@@ -86,6 +86,12 @@ public:
         editor.compileShaderProgram (program, vertex, fragment);
     }
 
+    /** Render thread only, with the editor's context current. */
+    void loadTexture (juce::OpenGLTexture& texture, const void* pngData, int pngSize, const char* name)
+    {
+        editor.loadTexture (texture, pngData, pngSize, name);
+    }
+
     OrvaneAudioProcessorEditor& editor;
 };
 
