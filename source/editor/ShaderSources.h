@@ -5,7 +5,9 @@
 //
 // The sources are written in the core form: a declared fragment output and
 // texture() instead of gl_FragColor and texture2D. The arithmetic is the same,
-// and drivers that enforce the core profile strictly accept only this form.
+// and drivers that enforce the core profile strictly accept only this form. For
+// the same drivers, integer uniforms are turned into floats explicitly where they
+// meet float arithmetic.
 //
 // Positions are in view units: (0, 0) at the editor's bottom-left corner and
 // (1, 1) at its top-right. Textures hold their image with its top row at t = 1.
