@@ -197,7 +197,8 @@ private:
         message thread. Called on the render thread. */
     std::function<void (const juce::String& title, const juce::String& log)> reportShaderError;
 
-    /** Test builds only: called at the end of every frame on the render thread. */
+    /** Called at the end of every frame on the render thread, with the context still
+        current; only the tests set it, to read frames back. */
     std::function<void()> frameFinished;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OrvaneAudioProcessorEditor)

@@ -2,6 +2,7 @@
 // other threads automate parameters and run blocks, as hosts do. A race, or a
 // parameter change that reaches a destroyed editor, fails the run.
 
+#include "NoiseAudioThread.h"
 #include "editor/PluginEditor.h"
 
 #include <gtest/gtest.h>
@@ -27,47 +28,6 @@ void setEveryParameter (OrvaneAudioProcessor& processor, juce::Random& random, b
         if (includingAB || index != ParameterIds::abIndex)
             processor.getParameters()[index]->setValueNotifyingHost (random.nextFloat());
 }
-
-/** Runs blocks of noise until stopped; with an editor open they feed its analyser. */
-class AudioThread
-{
-public:
-    explicit AudioThread (OrvaneAudioProcessor& p) : processor (p)
-    {
-        processor.setPlayConfigDetails (2, 2, 48000.0, 256);
-        processor.prepareToPlay (48000.0, 256);
-
-        thread = std::thread ([this]
-        {
-            juce::AudioBuffer<float> buffer (2, 256);
-            juce::MidiBuffer midi;
-            juce::Random random (7);
-
-            while (running)
-            {
-                for (int ch = 0; ch < 2; ++ch)
-                    for (int i = 0; i < 256; ++i)
-                        buffer.setSample (ch, i, random.nextFloat() - 0.5f);
-
-                processor.processBlock (buffer, midi);
-                ++blocks;
-            }
-        });
-    }
-
-    ~AudioThread()
-    {
-        running = false;
-        thread.join();
-    }
-
-    std::atomic<int> blocks { 0 };
-
-private:
-    OrvaneAudioProcessor& processor;
-    std::atomic<bool> running { true };
-    std::thread thread;
-};
 
 //==============================================================================
 TEST (EditorLifecycleConcurrency, AfterClosingNoParameterChangeFromAnyThreadReachesTheEditor)
@@ -103,7 +63,7 @@ TEST (EditorLifecycleConcurrency, AfterClosingNoParameterChangeFromAnyThreadReac
 TEST (EditorLifecycleConcurrency, AnOpenEditorTicksWhileAnotherThreadAutomatesAndBlocksRun)
 {
     OrvaneAudioProcessor processor;
-    AudioThread audio (processor);
+    NoiseAudioThread audio (processor, 7);
     auto editor = openEditor (processor);
     std::atomic<bool> automating { true };
 
@@ -148,7 +108,7 @@ TEST (EditorLifecycleConcurrency, AnOpenEditorTicksWhileAnotherThreadAutomatesAn
 TEST (EditorLifecycleConcurrency, EditorsOpenAndCloseWhileAnotherThreadAutomatesAndBlocksRun)
 {
     OrvaneAudioProcessor processor;
-    AudioThread audio (processor);
+    NoiseAudioThread audio (processor, 7);
     std::atomic<bool> automating { true };
 
     std::thread automation ([&]

@@ -3,7 +3,7 @@
 // copies presets and reads what the editor reads. Any unordered access between
 // them in our code fails the run.
 
-#include "processor/PluginProcessor.h"
+#include "NoiseAudioThread.h"
 
 #include <gtest/gtest.h>
 #include <thread>
@@ -16,29 +16,8 @@ namespace
 TEST (ProcessorConcurrency, AutomationPresetsAndProgramsWhileBlocksRun)
 {
     OrvaneAudioProcessor processor;
-    processor.setPlayConfigDetails (2, 2, 48000.0, 256);
-    processor.prepareToPlay (48000.0, 256);
+    NoiseAudioThread audio (processor, 1);
     processor.editorOpen = true;
-
-    std::atomic<bool> running { true };
-    std::atomic<int> blocks { 0 };
-
-    std::thread audio ([&]
-    {
-        juce::AudioBuffer<float> buffer (2, 256);
-        juce::MidiBuffer midi;
-        juce::Random random (1);
-
-        while (running)
-        {
-            for (int ch = 0; ch < 2; ++ch)
-                for (int i = 0; i < 256; ++i)
-                    buffer.setSample (ch, i, random.nextFloat() - 0.5f);
-
-            processor.processBlock (buffer, midi);
-            ++blocks;
-        }
-    });
 
     std::thread hostAutomation ([&]
     {
@@ -78,10 +57,9 @@ TEST (ProcessorConcurrency, AutomationPresetsAndProgramsWhileBlocksRun)
     }
 
     hostAutomation.join();
-    running = false;
-    audio.join();
+    audio.stop();
 
-    EXPECT_GT (blocks.load(), 0);
+    EXPECT_GT (audio.blocks.load(), 0);
 }
 
 } // namespace
