@@ -35,14 +35,6 @@ void OrvaneAudioProcessorEditor::consumePresetSwitch()
     presetFadeEased = cubicInOut (presetFade);
 }
 
-void OrvaneAudioProcessorEditor::applyViewChange (const juce::String& parameterID, float value)
-{
-    const auto position = ParameterIds::layoutIndex (parameterID);
-
-    if (position >= 0)
-        applyViewChange (position, value);
-}
-
 void OrvaneAudioProcessorEditor::applyViewChange (int layoutPosition, float value)
 {
     // A host can send a NaN, which the parameter stores as it is; the view keeps its

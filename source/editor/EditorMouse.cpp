@@ -241,8 +241,8 @@ void OrvaneAudioProcessorEditor::clickAt (int code, int chooser, int button)
     if (chooser >= 0 && isValidModuleType (code))
     {
         // Only the chooser that is wanted open sets a type: a list still sliding out
-        // belongs to a band whose slot is no longer the one chosen for.
-        if (chooser != slotBand (chooserSlot))
+        // was dismissed, or belongs to a band whose slot is no longer the one chosen for.
+        if (! chooserOpen[chooser])
             return;
 
         const auto slot = chooserSlot;

@@ -220,7 +220,7 @@ void OrvaneAudioProcessorEditor::drawEyelid (const FramePalette& palette, int vi
     const ShaderStep step (*padProgram);
 
     step.set ("size", 34.0f / W, 34.0f / H);
-    step.set ("open", c < 0.5f ? 4.0f * c * c * c : 1.0f - std::pow (2.0f - 2.0f * c, 3.0f) / 2.0f);
+    step.set ("open", c < 0.5f ? 4.0f * std::pow (c, 3.0f) : 1.0f - std::pow (2.0f - 2.0f * c, 3.0f) / 2.0f);
 
     float colour[3];
 

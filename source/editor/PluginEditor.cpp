@@ -7,9 +7,7 @@ const char* const OrvaneAudioProcessorEditor::makerWebPage = "https://zendrafel.
 
 OrvaneAudioProcessorEditor::OrvaneAudioProcessorEditor (OrvaneAudioProcessor& p, Preset program)
     : AudioProcessorEditor (p),
-      audioProcessor (p),
-      abSwitch (p.liveState.ab.load()),
-      oversamplingSwitch (p.liveState.oversampling.load())
+      audioProcessor (p)
 {
     fillModuleTypeInfos (moduleTypeInfos);
 
@@ -20,10 +18,13 @@ OrvaneAudioProcessorEditor::OrvaneAudioProcessorEditor (OrvaneAudioProcessor& p,
     // behind them (its crossovers are stored clamped, and a restore or another
     // thread may have moved a value the program did not follow).
     auto& tree = audioProcessor.parameters;
-    const auto current = [&tree] (const juce::String& id)
+    // A host may have left a NaN in a parameter; the view then keeps its default,
+    // as it keeps its last finite value later on.
+    const auto current = [&tree] (const juce::String& id, float fallback)
     {
         auto* parameter = tree.getParameter (id);
-        return parameter->convertFrom0to1 (parameter->getValue());
+        const auto value = parameter->convertFrom0to1 (parameter->getValue());
+        return std::isfinite (value) ? value : fallback;
     };
 
     auto& view = currentView();
@@ -33,19 +34,19 @@ OrvaneAudioProcessorEditor::OrvaneAudioProcessorEditor (OrvaneAudioProcessor& p,
         for (int m = 0; m < numSlots; ++m)
         {
             auto& slot = view.modules[b * numSlots + m];
-            slot.moduleValue = current (ParameterIds::moduleValue (b, m));
+            slot.moduleValue = current (ParameterIds::moduleValue (b, m), slot.moduleValue);
             tree.addParameterListener (ParameterIds::moduleValue (b, m), this);
-            slot.moduleType = guardedModuleType ((int32_t) current (ParameterIds::moduleType (b, m)));
+            slot.moduleType = guardedModuleType ((int32_t) current (ParameterIds::moduleType (b, m), 0.0f));
             tree.addParameterListener (ParameterIds::moduleType (b, m), this);
         }
 
         if (b >= 1)
         {
-            rawCrossovers[b - 1] = current (ParameterIds::crossover (b));
+            rawCrossovers[b - 1] = current (ParameterIds::crossover (b), Preset::defaultCrossovers[b - 1]);
             tree.addParameterListener (ParameterIds::crossover (b), this);
         }
 
-        view.bandGains[b] = current (ParameterIds::gain (b));
+        view.bandGains[b] = current (ParameterIds::gain (b), view.bandGains[b]);
         tree.addParameterListener (ParameterIds::gain (b), this);
 
         const auto& live = audioProcessor.liveState.bands[b];
@@ -60,9 +61,11 @@ OrvaneAudioProcessorEditor::OrvaneAudioProcessorEditor (OrvaneAudioProcessor& p,
         tree.addParameterListener (ParameterIds::bypass (b), this);
     }
 
-    view.wet = current (ParameterIds::wetId);
+    view.wet = current (ParameterIds::wetId, view.wet);
     tree.addParameterListener (ParameterIds::wetId, this);
+    oversamplingSwitch = audioProcessor.liveState.oversampling.load();
     tree.addParameterListener (ParameterIds::oversamplingId, this);
+    abSwitch = audioProcessor.liveState.ab.load();
     tree.addParameterListener (ParameterIds::abId, this);
 
     // The program copy holds the same values, except where it lags; the name is not shown.

@@ -78,7 +78,6 @@ private:
 
     // View updates
     void consumePresetSwitch();
-    void applyViewChange (const juce::String& parameterID, float value);
     void applyViewChange (int layoutPosition, float value);
     void updateShownCrossovers();
     void stepBandLooks();
@@ -138,8 +137,8 @@ private:
     bool mouseIsDown = false;
     juce::OpenGLTexture bannerTexture;
     std::unique_ptr<juce::OpenGLShaderProgram> baseProgram;
-    bool abSwitch;
-    bool oversamplingSwitch;
+    bool abSwitch = false;
+    bool oversamplingSwitch = true;
     juce::OpenGLTexture elementsTexture;
     std::unique_ptr<juce::OpenGLShaderProgram> spriteProgram;
     ModuleTypeInfo moduleTypeInfos[numModuleTypes];

@@ -526,6 +526,20 @@ TEST_F (MouseEditing, ARowOfAChooserSlidingOutChoosesNothing)
     EXPECT_EQ (host.count (Kind::value), 0) << "no parameter may change";
     EXPECT_EQ (access->currentView().modules[9].moduleType, 0);
     EXPECT_EQ (access->currentView().modules[4].moduleType, 0);
+
+    // A quick second click on the band's own list, closing after its choice, is no
+    // second choice either.
+    tick (17);
+    clickAt (chooserRow (2, (int) ModuleType::fold));
+    ASSERT_EQ (access->currentView().modules[9].moduleType, (int) ModuleType::fold);
+    tick (3);
+    ASSERT_GT (access->chooserOpennessEased()[2], 0.7f);
+    forgetHistory();
+
+    clickAt (chooserRow (2, (int) ModuleType::dc));
+
+    EXPECT_EQ (host.count (Kind::value), 0) << "no parameter may change";
+    EXPECT_EQ (access->currentView().modules[9].moduleType, (int) ModuleType::fold);
 }
 
 TEST_F (MouseEditing, TheMuteButtonOfABandSilencedByItsGainBringsTheGainBack)
@@ -782,6 +796,16 @@ TEST_F (MouseEditing, ANonFiniteValueFromTheHostIsNeitherShownNorSentBack)
 
         EXPECT_TRUE (std::isfinite (normalised (c.id))) << "the knob is stuck on NaN";
     }
+
+    // An editor opened while a parameter holds a NaN starts from the default instead.
+    for (const auto& c : cases)
+        parameter (c.id).setValueNotifyingHost (std::numeric_limits<float>::quiet_NaN());
+
+    closeEditor();
+    openEditor();
+
+    for (const auto& c : cases)
+        EXPECT_TRUE (std::isfinite (c.shown())) << c.id << ": the reopened view took over the host's NaN";
 }
 
 TEST_F (MouseEditing, ClosingTheEditorDuringADragEndsTheGesture)
