@@ -5,7 +5,7 @@ namespace orvane
 
 const char* const OrvaneAudioProcessorEditor::makerWebPage = "https://zendrafel.com/orvane";
 
-OrvaneAudioProcessorEditor::OrvaneAudioProcessorEditor (OrvaneAudioProcessor& p, Preset program)
+OrvaneAudioProcessorEditor::OrvaneAudioProcessorEditor (OrvaneAudioProcessor& p, Preset)
     : AudioProcessorEditor (p),
       audioProcessor (p)
 {
@@ -14,12 +14,12 @@ OrvaneAudioProcessorEditor::OrvaneAudioProcessorEditor (OrvaneAudioProcessor& p,
     // A switch made while no editor was open starts no cross-fade.
     audioProcessor.presetSwitched.store (false);
 
-    // The view starts from the parameters themselves: the program copy can lag
-    // behind them (its crossovers are stored clamped, and a restore or another
-    // thread may have moved a value the program did not follow).
+    // The view starts from the parameters themselves, not from the program copy,
+    // which can lag behind them: its crossovers are stored clamped, and a restore or
+    // another thread may have moved a value the program did not follow. A host may
+    // have left a NaN in a parameter; the view then keeps its default, as it keeps
+    // its last finite value later on.
     auto& tree = audioProcessor.parameters;
-    // A host may have left a NaN in a parameter; the view then keeps its default,
-    // as it keeps its last finite value later on.
     const auto current = [&tree] (const juce::String& id, float fallback)
     {
         auto* parameter = tree.getParameter (id);
@@ -67,9 +67,6 @@ OrvaneAudioProcessorEditor::OrvaneAudioProcessorEditor (OrvaneAudioProcessor& p,
     tree.addParameterListener (ParameterIds::oversamplingId, this);
     abSwitch = audioProcessor.liveState.ab.load();
     tree.addParameterListener (ParameterIds::abId, this);
-
-    // The program copy holds the same values, except where it lags; the name is not shown.
-    juce::ignoreUnused (program);
 
     OrvaneAudioProcessor::clampCrossovers (rawCrossovers, view.crossovers);
     std::copy (std::begin (view.crossovers), std::end (view.crossovers), shownCrossovers);

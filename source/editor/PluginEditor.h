@@ -29,6 +29,9 @@ class OrvaneAudioProcessorEditor : public juce::AudioProcessorEditor,
                                    public juce::Timer
 {
 public:
+    /** Opens the view of the processor. The host's current program comes along by
+        value, as the processor hands it over; the view itself is read from the
+        parameters, which the program copy can lag behind. */
     OrvaneAudioProcessorEditor (OrvaneAudioProcessor& processor, Preset currentProgram);
     ~OrvaneAudioProcessorEditor() override;
 
