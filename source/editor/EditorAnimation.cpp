@@ -189,7 +189,7 @@ void OrvaneAudioProcessorEditor::stepEyes()
         {
             // Alone, the eyes look around now and then and blink half of those times.
             idleCountdown = (int32_t) (200.0f * random.nextFloat() + 100.0f);
-            const auto angle = random.nextFloat() * 6.2831855f;
+            const auto angle = random.nextFloat() * juce::MathConstants<float>::twoPi;
             pupilTarget[0] = std::sin (angle) * 8.0f - 6.0f;
             pupilTarget[1] = std::cos (angle) * 8.0f + 59.0f;
 

@@ -78,7 +78,7 @@ inline float cellFraction (float cellPixels, int texturePixels) noexcept
     return texturePixels > 0 ? cellPixels / (float) texturePixels : 0.0f;
 }
 
-constexpr float twoPi = 6.2831855f;
+constexpr float twoPi = juce::MathConstants<float>::twoPi;   // 6.2831855 in single precision
 constexpr float nearWhite[3] { 254.0f / 256.0f, 254.0f / 256.0f, 243.0f / 256.0f };
 
 } // namespace orvane

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <functional>
 #include <thread>
 
 namespace orvane
@@ -59,7 +60,10 @@ TEST (EditorWindowConcurrency, EditorDrawsWhileOtherThreadsAutomateAndProcess)
     if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
         GTEST_SKIP() << "no display";
 
-    constexpr int runForMs = 4000;
+    // At least this long, and until the editor has drawn enough frames while the other
+    // threads run: creating the context under the sanitizer can take a while on a busy
+    // machine. Never longer than the limit.
+    constexpr juce::uint32 runForMs = 4000, framesWanted = 20, limitMs = 60000;
 
     OrvaneAudioProcessor processor;
     processor.setPlayConfigDetails (2, 2, 48000.0, 512);
@@ -83,14 +87,25 @@ TEST (EditorWindowConcurrency, EditorDrawsWhileOtherThreadsAutomateAndProcess)
         audio = std::thread (processAudio, std::ref (processor), std::ref (running), std::ref (blocks));
     });
 
-    juce::Timer::callAfterDelay (runForMs, [&]
+    const auto start = juce::Time::getMillisecondCounter();
+    std::function<void()> finishWhenDone = [&]
     {
+        const auto elapsed = juce::Time::getMillisecondCounter() - start;
+
+        if ((elapsed < runForMs || (juce::uint32) frames.load() < framesWanted) && elapsed < limitMs)
+        {
+            juce::Timer::callAfterDelay (100, finishWhenDone);
+            return;
+        }
+
         running = false;
         automation.join();
         audio.join();
         editor.reset();
         juce::MessageManager::getInstance()->stopDispatchLoop();
-    });
+    };
+
+    juce::Timer::callAfterDelay (100, finishWhenDone);
 
     juce::MessageManager::getInstance()->runDispatchLoop();
 

@@ -18,6 +18,21 @@ namespace
 {
     constexpr int editorTickMs = 33;
     constexpr int windowPatienceMs = 10000;
+    constexpr int firstFramePatienceMs = 30000;
+
+    /** A window the editor has not drawn into yet shows one plain colour; every frame
+        of the editor has its picture in it. */
+    bool isBlank (const juce::Image& image)
+    {
+        const auto first = image.getPixelAt (0, 0);
+
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                if (image.getPixelAt (x, y) != first)
+                    return false;
+
+        return true;
+    }
 
     juce::String describeSize (int width, int height)
     {
@@ -72,7 +87,21 @@ void runScreenshot (const Options& options)
     // OpenGL render thread draws while the message loop runs.
     juce::MessageManager::getInstance()->runDispatchLoopUntil (options.ticks * editorTickMs);
 
-    const auto image = display.capture (window.getWindowHandle(), window.getEditorAreaInPixels());
+    // On a busy machine creating the OpenGL context can take longer than the ticks;
+    // the picture is taken once the editor has drawn its first frame.
+    const auto captureEditor = [&] { return display.capture (window.getWindowHandle(), window.getEditorAreaInPixels()); };
+    auto image = captureEditor();
+    const auto giveUpAt = juce::Time::getMillisecondCounter() + (juce::uint32) firstFramePatienceMs;
+
+    while (isBlank (image) && juce::Time::getMillisecondCounter() < giveUpAt)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+        image = captureEditor();
+    }
+
+    if (isBlank (image))
+        throw HostError ("the editor drew nothing within " + juce::String (firstFramePatienceMs / 1000) + " s");
+
     writePng (options.output, image);
 
     const auto& editor = window.getEditor();
