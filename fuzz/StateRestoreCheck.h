@@ -1,6 +1,7 @@
 #pragma once
 
 #include "processor/PluginProcessor.h"
+#include "processor/state/StateText.h"
 
 #include <string>
 
@@ -8,9 +9,9 @@ namespace orvane::fuzz
 {
 
 /** Restores any bytes into a new processor and checks what no saved block, however
-    broken, may do: leave an index or a parameter out of range, make the engine
-    produce non-finite samples, or leave a state behind that does not restore to
-    itself. Returns what went wrong, or an empty string.
+    broken, may do: leave an index or a parameter out of range or crossovers out of
+    order, make the engine produce non-finite samples, or leave a state behind that
+    does not restore to itself. Returns what went wrong, or an empty string.
 
     Needs a message manager on the calling thread.
 */
@@ -53,13 +54,28 @@ inline std::string checkStateRestore (const void* data, size_t size)
         return true;
     };
 
+    // Any record can become the active one, where an unchanged parameter would
+    // not put its crossovers in order.
+    const auto crossoversInOrder = [] (const Preset& preset)
+    {
+        const float positions[numCrossovers] { load (preset.crossovers[0]), load (preset.crossovers[1]), load (preset.crossovers[2]) };
+        float ordered[numCrossovers];
+        OrvaneAudioProcessor::clampCrossovers (positions, ordered);
+
+        for (int c = 0; c < numCrossovers; ++c)
+            if (! (std::abs (ordered[c] - positions[c]) <= crossoverTextRounding))
+                return false;
+
+        return true;
+    };
+
     for (const auto& preset : processor.presets)
-        if (! typesInRange (preset))
-            return "module type out of range in a preset";
+        if (! typesInRange (preset) || ! crossoversInOrder (preset))
+            return "module type out of range or crossovers out of order in a preset";
 
     for (const auto& preset : processor.programs)
-        if (! typesInRange (preset))
-            return "module type out of range in a program";
+        if (! typesInRange (preset) || ! crossoversInOrder (preset))
+            return "module type out of range or crossovers out of order in a program";
 
     for (auto* parameter : processor.getParameters())
     {

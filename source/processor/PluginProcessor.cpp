@@ -94,6 +94,12 @@ OrvaneAudioProcessor::OrvaneAudioProcessor()
         band.activeGain = band.activeRamp.getCurrentValue();
     }
 
+    // The oversampler's latency does not depend on the rate or the block size, so
+    // the host can know it before preparing us; preparing then changes nothing and
+    // sends the host no restart request.
+    oversamplingLatency = (int) makeOversampler (1, 1)->getLatencyInSamples();
+    setLatencySamples (liveState.oversampling ? oversamplingLatency.load() : 0);
+
     presets[1] = presetA;
     const auto programName = programs[0].name;
     programs[0] = presetA;
@@ -114,6 +120,7 @@ bool OrvaneAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) c
 
 juce::AudioProcessorEditor* OrvaneAudioProcessor::createEditor()
 {
+    hostNotifier.deliverOnHostCall();
     return new OrvaneAudioProcessorEditor (*this, programs[currentProgram.load (std::memory_order_relaxed)]);
 }
 

@@ -32,7 +32,8 @@ struct StateTextReadResult;
     thread that runs the engine.
 */
 class OrvaneAudioProcessor : public juce::AudioProcessor,
-                             public juce::AudioProcessorValueTreeState::Listener
+                             public juce::AudioProcessorValueTreeState::Listener,
+                             public juce::VST3ClientExtensions
 {
 public:
     static constexpr int numPrograms = 20;
@@ -64,6 +65,9 @@ public:
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
     void parameterChanged (const juce::String& parameterID, float newValue) override;
+
+    /** The VST3 host's handler, through which values the processor sets itself reach the host. */
+    void setIComponentHandler (Steinberg::FUnknown* handler) override  { hostNotifier.setComponentHandler (handler); }
 
     //==============================================================================
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
@@ -143,6 +147,7 @@ private:
     // Preparation
     void setNumChannels (int n);
     void prepareDsp();
+    static std::unique_ptr<juce::dsp::Oversampling<float>> makeOversampler (int channels, int maxBlockSize);
     void applyOversampling (bool on) noexcept;
     void setRampLengths (double processingRate) noexcept;
     void copySlotTypes (int32_t (&slotTypes)[numBands][numSlots]) const noexcept;
@@ -152,7 +157,7 @@ private:
     // Block processing
     void takeHandOver() noexcept;
     void jumpRampsToTargets() noexcept;
-    void processPiece (juce::AudioBuffer<float>& hostBuffer) noexcept;
+    void processPiece (juce::dsp::AudioBlock<float> hostBlock) noexcept;
     bool runSlotChain (int band, int numSamples) noexcept;
     void cleanUpBand (int band, int numSamples) noexcept;
     void runDcBlocker (int band, bool needed, int numSamples) noexcept;

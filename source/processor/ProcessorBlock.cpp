@@ -64,13 +64,13 @@ void OrvaneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     dryDelay.remember (buffer);
 
     // The oversampler and the band buffers are sized for the announced block
-    // size; a host that sends more gets its block processed in pieces.
+    // size; a host that sends more gets its block processed in pieces. A piece
+    // is a block, not a buffer: a buffer that refers to more than 32 channels
+    // allocates its table of channel pointers.
+    const juce::dsp::AudioBlock<float> whole (buffer);
+
     for (int start = 0; start < length; start += preparedBlockSize)
-    {
-        juce::AudioBuffer<float> piece (buffer.getArrayOfWritePointers(), channels, start,
-                                        juce::jmin (preparedBlockSize, length - start));
-        processPiece (piece);
-    }
+        processPiece (whole.getSubBlock ((size_t) start, (size_t) juce::jmin (preparedBlockSize, length - start)));
 
     writeLiveValuesToActivePreset();
 
@@ -102,9 +102,8 @@ void OrvaneAudioProcessor::jumpRampsToTargets() noexcept
     jump (liveState.wetRamp);
 }
 
-void OrvaneAudioProcessor::processPiece (juce::AudioBuffer<float>& hostBuffer) noexcept
+void OrvaneAudioProcessor::processPiece (juce::dsp::AudioBlock<float> hostBlock) noexcept
 {
-    juce::dsp::AudioBlock<float> hostBlock (hostBuffer);
     const auto oversampled = dspOversampled;
     auto source = oversampled ? oversampler->processSamplesUp (hostBlock) : hostBlock;
     const auto numSamples = (int) source.getNumSamples();

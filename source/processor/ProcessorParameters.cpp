@@ -13,6 +13,8 @@ void OrvaneAudioProcessor::parameterChanged (const juce::String& parameterID, fl
 {
     // A host can send anything; a non-finite value must never reach the engine,
     // the presets or an int conversion, so the previous value simply stays.
+    hostNotifier.deliverOnHostCall();
+
     if (! std::isfinite (newValue))
         return;
 
@@ -33,9 +35,7 @@ void OrvaneAudioProcessor::parameterChanged (const juce::String& parameterID, fl
 
         case ParameterIds::Kind::oversampling:
             liveState.oversampling = isOn (newValue);
-
-            if (dspPrepared.load (std::memory_order_relaxed))
-                reportLatency (isOn (newValue) ? oversamplingLatency.load (std::memory_order_relaxed) : 0);
+            reportLatency (isOn (newValue) ? oversamplingLatency.load (std::memory_order_relaxed) : 0);
             break;
 
         case ParameterIds::Kind::wet:
@@ -52,8 +52,7 @@ void OrvaneAudioProcessor::parameterChanged (const juce::String& parameterID, fl
             if (newValue < 0.5f && ! restoringState
                 && pendingChanges[ParameterIds::gainIndex (b)].latest() <= 0.01f)
             {
-                layoutParameters[ParameterIds::gainIndex (b)]->setValueNotifyingHost (0.5f);
-                hostNotifier.reannounceLater (ParameterIds::gainIndex (b));
+                hostNotifier.setParameter (ParameterIds::gainIndex (b), 0.5f);
             }
             break;
 

@@ -17,7 +17,7 @@ void OrvaneAudioProcessor::prepareToPlay (double newSampleRate, int samplesPerBl
     if (! hasRunOrLoaded.load() && newSampleRate > 60000.0)
     {
         liveState.oversampling = false;
-        layoutParameters[ParameterIds::oversamplingIndex]->setValueNotifyingHost (0.0f);
+        hostNotifier.setParameter (ParameterIds::oversamplingIndex, 0.0f);
     }
 
     blockSize = samplesPerBlock;
@@ -27,6 +27,7 @@ void OrvaneAudioProcessor::prepareToPlay (double newSampleRate, int samplesPerBl
     // first block allocates nothing and the host learns the latency before playback.
     const juce::ScopedValueSetter<bool> preparing (insidePrepareToPlay, true);
     setNumChannels (getTotalNumInputChannels());
+    hostNotifier.deliverOnHostCall();
 }
 
 void OrvaneAudioProcessor::setNumChannels (int n)
@@ -72,10 +73,7 @@ void OrvaneAudioProcessor::prepareDsp()
     slotAmounts.assign ((size_t) maxProcessedSamples, 0.0f);
     wetAmounts.assign ((size_t) maxProcessedSamples, 0.0f);
 
-    oversampler = std::make_unique<juce::dsp::Oversampling<float>> (
-        (size_t) numChannels, 1, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, false);
-    oversampler->initProcessing ((size_t) blockSize);
-    oversampler->setUsingIntegerLatency (true);
+    oversampler = makeOversampler (numChannels, blockSize);
     oversamplingLatency = (int) oversampler->getLatencyInSamples();
     dryDelay.prepare (numChannels, oversamplingLatency.load());
 
@@ -83,6 +81,15 @@ void OrvaneAudioProcessor::prepareDsp()
     preparedBlockSize = blockSize;
     dspPrepared = true;
     applyOversampling (dspOversampled);
+}
+
+std::unique_ptr<juce::dsp::Oversampling<float>> OrvaneAudioProcessor::makeOversampler (int channels, int maxBlockSize)
+{
+    auto made = std::make_unique<juce::dsp::Oversampling<float>> (
+        (size_t) channels, 1, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, false);
+    made->initProcessing ((size_t) maxBlockSize);
+    made->setUsingIntegerLatency (true);
+    return made;
 }
 
 void OrvaneAudioProcessor::applyOversampling (bool on) noexcept
@@ -132,9 +139,9 @@ void OrvaneAudioProcessor::copySlotTypes (int32_t (&slotTypes)[numBands][numSlot
 //==============================================================================
 void OrvaneAudioProcessor::reportLatency (int samples)
 {
-    // Only the message thread, or the host preparing us while audio is stopped,
-    // may write the framework's latency; the audio thread leaves it to the notifier.
-    hostNotifier.reportLatency (samples, insidePrepareToPlay || juce::MessageManager::existsAndIsCurrentThread());
+    // Only the host's thread, or the host preparing us while audio is stopped,
+    // may write the framework's latency; other threads leave it to the notifier.
+    hostNotifier.reportLatency (samples, insidePrepareToPlay);
 }
 
 } // namespace orvane

@@ -48,11 +48,7 @@ void OrvaneAudioProcessor::copyPreset (bool from)
 
 void OrvaneAudioProcessor::pushToParameters (const Preset& preset)
 {
-    const auto push = [this] (int index, float normalisedValue)
-    {
-        layoutParameters[index]->setValueNotifyingHost (normalisedValue);
-        hostNotifier.reannounceLater (index);
-    };
+    const auto push = [this] (int index, float normalisedValue) { hostNotifier.setParameter (index, normalisedValue); };
 
     for (int b = 0; b < numBands; ++b)
     {
@@ -83,6 +79,8 @@ void OrvaneAudioProcessor::waitUntilEngineLeavesPreset (int presetIndex) const n
 //==============================================================================
 void OrvaneAudioProcessor::setCurrentProgram (int index)
 {
+    hostNotifier.deliverOnHostCall();
+
     if (! isProgramIndex (index) || index == currentProgram.load())
         return;
 

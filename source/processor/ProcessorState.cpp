@@ -1,6 +1,10 @@
 #include "PluginProcessor.h"
 #include "state/StateText.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+
 namespace orvane
 {
 
@@ -47,19 +51,58 @@ namespace
             store (presetFloatField (preset, layoutIndex), presetFloatField (saved, layoutIndex));
     }
 
-    /** Stores the lines of a preset block that were read, from its first line on. */
+    /** A value as a parameter takes it: within 0 to 1, and never -0, which a
+        parameter would not give back. */
+    float boundedToUnit (float value) noexcept
+    {
+        return value > 0.0f ? std::min (value, 1.0f) : 0.0f;
+    }
+
+    using Crossovers = std::array<float, numCrossovers>;
+
+    /** The crossover positions as the crossover reaction stores them: in order,
+        within 0.02 to 0.98. Positions that were in order before they were written
+        come back a text rounding away from that order; they stay as read, so that
+        a restored state saves to the same text. */
+    Crossovers inOrder (const std::atomic<float> (&positions)[numCrossovers]) noexcept
+    {
+        const Crossovers current { load (positions[0]), load (positions[1]), load (positions[2]) };
+        Crossovers ordered;
+        OrvaneAudioProcessor::clampCrossovers (current.data(), ordered.data());
+
+        for (int c = 0; c < numCrossovers; ++c)
+            if (! (std::abs (ordered[(size_t) c] - current[(size_t) c]) <= crossoverTextRounding))
+                return ordered;
+
+        return current;
+    }
+
+    void storeCrossovers (Preset& preset, const Crossovers& positions) noexcept
+    {
+        for (int c = 0; c < numCrossovers; ++c)
+            store (preset.crossovers[c], positions[(size_t) c]);
+    }
+
+    /** Stores the lines of a preset block that were read, from its first line on,
+        as read, apart from the crossovers: an A/B switch or a program change makes
+        this record active, and an unchanged parameter would then not put them in
+        order. */
     void storeBlock (Preset& preset, const SavedPreset& saved, const StateTextReadResult& read, int firstLine)
     {
         const auto& block = StateLines::presetBlock();
 
         for (int line = 0; line < (int) block.size() && read.hasLine (firstLine + line); ++line)
             storeLine (preset, saved, block[(size_t) line]);
+
+        if (read.hasLine (firstLine))
+            storeCrossovers (preset, inOrder (preset.crossovers));
     }
 }
 
 //==============================================================================
 void OrvaneAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
+    hostNotifier.deliverOnHostCall();   // a host saving its project should hold our values first
     const auto text = writeStateText (makeSavedState());
     destData.replaceAll (text.c_str(), text.size() + 1);   // the NUL that ends the text belongs to the block
 }
@@ -142,9 +185,9 @@ void OrvaneAudioProcessor::applySavedState (const StateTextReadResult& read)
     // here must keep its saved gain.
     const ScopedFlag restoring (restoringState);
 
-    const auto push = [this] (int index, float normalisedValue)
+    const auto push = [this] (int index, float value)
     {
-        layoutParameters[index]->setValueNotifyingHost (normalisedValue);
+        layoutParameters[index]->setValueNotifyingHost (boundedToUnit (value));
     };
 
     if (! read.hasLine (StateLines::presetB))
@@ -214,35 +257,32 @@ void OrvaneAudioProcessor::restoreActivePresetLine (const SavedPreset& saved, in
     auto& preset = presets[(int) liveState.ab.load()];
     auto& program = programs[currentProgram.load()];
 
+    // A reaction runs only for a changed value, so the active preset and the
+    // current program take the restored one here too.
     if (kind == Kind::moduleType)
     {
-        parameter->setValueNotifyingHost ((float) saved.moduleTypes[b][m] * 0.0625f);
-    }
-    else
-    {
-        parameter->setValueNotifyingHost (presetFloatField (saved, layoutIndex));
-
-        if (kind != Kind::crossover)
-            rampJumpRequested.store (true, std::memory_order_release);
-    }
-
-    // A reaction stores only a changed value, so the active preset and the current
-    // program take the restored one here.
-    if (kind != Kind::crossover)
-    {
-        storeLine (preset, saved, layoutIndex);
-        storeLine (program, saved, layoutIndex);
+        const auto type = saved.moduleTypes[b][m];
+        parameter->setValueNotifyingHost ((float) type * 0.0625f);
+        store (preset.moduleTypes[b][m], type);
+        store (program.moduleTypes[b][m], type);
         return;
     }
 
-    // Each crossover reaction puts all three positions in order again, which can
-    // move an already ordered one by a rounding step; the positions read so far
-    // are kept as read, so that the state restores to itself.
-    for (int c = 0; c < b; ++c)
+    const auto value = boundedToUnit (presetFloatField (saved, layoutIndex));
+    parameter->setValueNotifyingHost (value);
+
+    if (kind == Kind::crossover)
     {
-        store (preset.crossovers[c], saved.crossovers[c]);
-        store (program.crossovers[c], saved.crossovers[c]);
+        // Also where the reaction did not run, as it would have stored them.
+        const auto ordered = inOrder (rawCrossovers);
+        storeCrossovers (preset, ordered);
+        storeCrossovers (program, ordered);
+        return;
     }
+
+    rampJumpRequested.store (true, std::memory_order_release);
+    store (presetFloatField (preset, layoutIndex), value);
+    store (presetFloatField (program, layoutIndex), value);
 }
 
 } // namespace orvane

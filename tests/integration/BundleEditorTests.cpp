@@ -5,6 +5,7 @@
 #include <host/EditorWindow.h>
 #include <host/LoopPlayer.h>
 #include <host/MessageLoop.h>
+#include <host/ParameterLookup.h>
 #include <host/PluginLoader.h>
 #include <host/XDisplayConnection.h>
 
@@ -60,6 +61,57 @@ TEST (OrvaneBundleEditor, OpensAndClosesTwentyTimesWhileAudioPlays)
         EXPECT_EQ (plugin.getActiveEditor(), nullptr);
     }
 
+    EXPECT_TRUE (player.hasOutputStayedFinite());
+}
+
+TEST (OrvaneBundleEditor, ProgramsAndSwitchesReachTheHostWhileTheEditorIsOpen)
+{
+    using namespace orvane::host;
+
+    constexpr float gainType = 13.0f / 16.0f;
+    const XDisplayConnection display ("the editor tests");
+    auto loaded = loadVST3 (juce::File (ORVANE_VST3_BUNDLE), sampleRate, blockSize);
+    auto& plugin = *loaded.instance;
+    const ParameterLookup lookup (plugin);
+    const LoopPlayer player (plugin, sampleRate, blockSize);
+    const EditorWindow window (plugin);
+
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return display.isViewable (window.getWindowHandle()); }, patienceMs));
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (5 * editorTickMs);
+
+    const auto hostReads = [&] (const char* id) { return lookup.find (id)->getValue(); };
+    const auto playOn = [&]
+    {
+        const auto target = player.getBlocksPlayed() + 4;
+        ASSERT_TRUE (runMessageLoopUntil ([&] { return player.getBlocksPlayed() >= target; }, patienceMs));
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (3 * editorTickMs);
+    };
+
+    lookup.find ("b0m0id")->setValueNotifyingHost (gainType);
+    lookup.find ("b0m0val")->setValueNotifyingHost (1.0f);
+    playOn();
+
+    // A program change loads the program's values (all defaults here); an edit
+    // made after it must stay, in the host and in the plug-in.
+    plugin.setCurrentProgram (3);
+    playOn();
+    EXPECT_FLOAT_EQ (hostReads ("b0m0id"), 0.0f);
+    EXPECT_FLOAT_EQ (hostReads ("b0m0val"), 0.0f);
+
+    lookup.find ("b0m0id")->setValueNotifyingHost (gainType);
+    playOn();
+    playOn();
+    EXPECT_FLOAT_EQ (hostReads ("b0m0id"), gainType);
+    EXPECT_EQ (plugin.getCurrentProgram(), 3);
+
+    // Switching to B shows B's values; back on A the edit is there again.
+    lookup.find ("ab")->setValueNotifyingHost (1.0f);
+    playOn();
+    EXPECT_FLOAT_EQ (hostReads ("b0m0id"), 0.0f);
+
+    lookup.find ("ab")->setValueNotifyingHost (0.0f);
+    playOn();
+    EXPECT_FLOAT_EQ (hostReads ("b0m0id"), gainType);
     EXPECT_TRUE (player.hasOutputStayedFinite());
 }
 

@@ -74,7 +74,7 @@ TEST_F (HostNotification, LatencyFoundOffTheMessageThreadWaitsForIt)
 {
     prepare (48000.0, 256);
     const auto latency = processor.getOversamplingLatency();
-    ASSERT_EQ (host.latency, latency);
+    ASSERT_EQ (processor.getLatencySamples(), latency);
 
     // Switching oversampling from another thread, as host automation on the
     // audio thread would, leaves the framework's latency alone until delivery.

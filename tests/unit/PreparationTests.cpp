@@ -42,7 +42,7 @@ protected:
     LatencyReports reports;
 };
 
-TEST_F (Preparation, PrepareToPlayPreparesTheEngineAndReportsLatencyBeforeTheFirstBlock)
+TEST_F (Preparation, PrepareToPlayPreparesTheEngineWithTheLatencyTheHostAlreadyKnows)
 {
     prepare (44100.0, 256);
 
@@ -54,7 +54,7 @@ TEST_F (Preparation, PrepareToPlayPreparesTheEngineAndReportsLatencyBeforeTheFir
     const auto latency = processor.getOversamplingLatency();
     EXPECT_GT (latency, 0);
     EXPECT_EQ (processor.getLatencySamples(), latency);
-    EXPECT_EQ (reports.reported, std::vector<int> { latency });
+    EXPECT_TRUE (reports.reported.empty()) << "known from construction, so preparing asks the host for no restart";
 }
 
 TEST_F (Preparation, HighRatesTurnOversamplingOffOnlyBeforeAnythingHasRun)
@@ -99,14 +99,15 @@ TEST_F (Preparation, HighRatesTurnOversamplingOffOnlyBeforeAnythingHasRun)
 
 TEST_F (Preparation, LatencyIsReportedOnlyWhenItReallyChanges)
 {
-    set ("oversampling", 0.0f);
-    set ("oversampling", 1.0f);
-    EXPECT_TRUE (reports.reported.empty()) << "nothing is reported before the engine is prepared";
-
-    prepare (44100.0, 512);
     const auto latency = processor.getOversamplingLatency();
+    set ("oversampling", 0.0f);
+    set ("oversampling", 1.0f);
+    EXPECT_EQ (reports.reported, (std::vector<int> { 0, latency })) << "Quality's latency is known before preparation";
+
+    reports.reported.clear();
     prepare (44100.0, 512);
-    EXPECT_EQ (reports.reported, std::vector<int> { latency }) << "the same preparation twice reports once";
+    prepare (44100.0, 512);
+    EXPECT_TRUE (reports.reported.empty()) << "preparing changes nothing the host knows";
 
     set ("oversampling", 0.0f);
     processSilence (1);
@@ -114,7 +115,7 @@ TEST_F (Preparation, LatencyIsReportedOnlyWhenItReallyChanges)
     set ("oversampling", 1.0f);
     processSilence (1);
 
-    EXPECT_EQ (reports.reported, (std::vector<int> { latency, 0, latency }));
+    EXPECT_EQ (reports.reported, (std::vector<int> { 0, latency }));
 }
 
 TEST_F (Preparation, LatencyDoesNotDependOnRateOrBlockSize)

@@ -71,7 +71,8 @@ TEST_F (ProcessorLifecycle, FreshLiveStateIsAtRestWithEveryBandActive)
     EXPECT_TRUE (live.oversampling.load());
     EXPECT_FALSE (live.ab.load());
     EXPECT_FALSE (engine.dspPrepared());
-    EXPECT_EQ (processor.getLatencySamples(), 0);
+    EXPECT_GT (processor.getLatencySamples(), 0) << "Quality is on and its latency is known before preparation";
+    EXPECT_EQ (processor.getLatencySamples(), processor.getOversamplingLatency());
 }
 
 TEST_F (ProcessorLifecycle, AnswersTheHostsFixedQuestions)

@@ -1,6 +1,8 @@
 #include "ProcessorFixture.h"
 #include "SavedStateHelpers.h"
 
+#include <functional>
+
 namespace orvane::test
 {
 namespace
@@ -74,6 +76,81 @@ TEST (StateRestore, SaveRestoreSaveGivesTheSameBytesForAnySettings)
         randomise (inUse, random);
         restore (inUse, saved);
         EXPECT_EQ (firstDifference (saved, save (inUse)), "") << "restored into an instance in use";
+
+        restore (original, saved);
+        EXPECT_EQ (firstDifference (saved, save (original)), "") << "restored into itself";
+    }
+}
+
+void setEveryFloatParameter (OrvaneAudioProcessor& p, float value)
+{
+    for (int index = 0; index < ParameterIds::numParameters; ++index)
+    {
+        const auto kind = ParameterIds::info (index).kind;
+
+        if (kind == ParameterIds::Kind::moduleValue || kind == ParameterIds::Kind::crossover
+            || kind == ParameterIds::Kind::gain || kind == ParameterIds::Kind::wet)
+            setNormalised (p, ParameterIds::all()[index], value);
+    }
+}
+
+struct SettingsCase
+{
+    const char* name;
+    std::function<void (OrvaneAudioProcessor&)> apply;
+};
+
+TEST (StateRestore, SaveRestoreSaveGivesTheSameBytesForOddValues)
+{
+    const auto crossovers = [] (float c1, float c2, float c3)
+    {
+        return [=] (OrvaneAudioProcessor& p)
+        {
+            setNormalised (p, ParameterIds::crossover (1), c1);
+            setNormalised (p, ParameterIds::crossover (2), c2);
+            setNormalised (p, ParameterIds::crossover (3), c3);
+        };
+    };
+
+    const SettingsCase cases[] {
+        { "Defaults", [] (OrvaneAudioProcessor&) {} },
+        { "OneThird", [] (OrvaneAudioProcessor& p) { setEveryFloatParameter (p, 1.0f / 3.0f); } },
+        { "JustBelowOne", [] (OrvaneAudioProcessor& p) { setEveryFloatParameter (p, 0.9999999f); } },
+        { "SmallestNormal", [] (OrvaneAudioProcessor& p) { setEveryFloatParameter (p, 1.17549e-38f); } },
+        { "Subnormal", [] (OrvaneAudioProcessor& p) { setEveryFloatParameter (p, 1e-40f); } },
+        { "TinyAndSevenDigitValues", [] (OrvaneAudioProcessor& p)
+          {
+              setNormalised (p, "b0m0val", 0.00001f);
+              setNormalised (p, "b1m2val", 0.0005f);
+              setNormalised (p, "b2gain", 0.1234567f);
+              setNormalised (p, "wet", 0.8765432f);
+          } },
+        { "CrossoversPushedTogether", crossovers (0.9f, 0.1f, 0.1f) },
+        { "CrossoversPushedToTheBottom", crossovers (0.0f, 0.0f, 0.0f) },
+        // The first rounds up to six digits, the second, 0.02 above it, rounds down.
+        { "CrossoversWhoseTextsRoundApart", crossovers (0.5000025f, 0.1f, 0.1f) },
+        { "PresetBAndProgramsWithOddValues", [] (OrvaneAudioProcessor& p)
+          {
+              p.setCurrentProgram (7);
+              setEveryFloatParameter (p, 0.7654321f);
+              p.setCurrentProgram (3);
+              setNormalised (p, "ab", 1.0f);
+              setEveryFloatParameter (p, 1.0f / 7.0f);
+              setNormalised (p, "b3gain", 0.004f);   // unmuted with a low gain
+          } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        OrvaneAudioProcessor original;
+        c.apply (original);
+        const auto saved = save (original);
+
+        OrvaneAudioProcessor fresh;
+        restore (fresh, saved);
+        EXPECT_EQ (firstDifference (saved, save (fresh)), "") << "restored into a new instance";
+        EXPECT_TRUE (fresh.messageLog.getText().isEmpty()) << fresh.messageLog.getText();
 
         restore (original, saved);
         EXPECT_EQ (firstDifference (saved, save (original)), "") << "restored into itself";

@@ -5,6 +5,7 @@
 #include <clocale>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <locale>
 
 namespace orvane::test
@@ -178,13 +179,13 @@ TEST_F (StateWriterFixture, ActivePresetHoldsTheLatestParameterValuesAndOrderedC
     expected[abLine - 1] = "1";
     expected[(size_t) lineOf (presetBLine, "b2m1val") - 1] = "0.8";
     expected[(size_t) lineOf (presetBLine, "b1cross") - 1] = "0.9";
-    expected[(size_t) lineOf (presetBLine, "b2cross") - 1] = "0.91999996";   // 0.9f + 0.02f
+    expected[(size_t) lineOf (presetBLine, "b2cross") - 1] = "0.92";   // 0.9f + 0.02f, six digits
     expected[(size_t) lineOf (presetBLine, "b3cross") - 1] = "0.94";
 
     // The current program follows the edits.
     expected[(size_t) lineOf (programLine (0), "b2m1val") - 1] = "0.8";
     expected[(size_t) lineOf (programLine (0), "b1cross") - 1] = "0.9";
-    expected[(size_t) lineOf (programLine (0), "b2cross") - 1] = "0.91999996";
+    expected[(size_t) lineOf (programLine (0), "b2cross") - 1] = "0.92";
     expected[(size_t) lineOf (programLine (0), "b3cross") - 1] = "0.94";
 
     EXPECT_EQ (firstDifference (asSavedBlock (expected), save (processor)), "");
@@ -197,37 +198,54 @@ struct NumberCase
     const char* text;
 };
 
-TEST (StateNumbers, FloatsAreWrittenShortAndReadBackUnchanged)
+/** The text a float is written as, then read and written again. */
+std::pair<std::string, std::string> writtenTwice (float value)
+{
+    SavedState state;
+    state.presets[0].moduleValues[0][0] = value;
+    const auto text = writeStateText (state);
+
+    const auto read = readStateText (text.data(), text.size());
+
+    if (read.error != nullptr)
+        return { text, "read failed" };
+
+    return { text, writeStateText (read.state) };
+}
+
+std::string firstValueLine (const std::string& text)   { return text.substr (6, text.find ('\n', 6) - 6); }
+
+TEST (StateNumbers, FloatsAreWrittenWithSixDigitsAndWrittenAgainUnchanged)
 {
     const NumberCase cases[] {
         { 0.25f, "0.25" },
         { 1.0f, "1" },
         { 0.0f, "0" },
-        { 1.0f / 3.0f, "0.33333334" },   // six digits would read back as another float
+        { -0.0f, "-0" },
+        { 1.0f / 3.0f, "0.333333" },
+        { 0.9f + 0.02f, "0.92" },
         { 0.00001f, "1e-05" },
-        { 0.0005f, "0.0005" },
-        { 0.9999999f, "0.9999999" },
+        { 0.0005f, "0.0005" },           // plain where "%g" chooses it, not the shorter "5e-04"
+        { 100000.0f, "100000" },
+        { 1234567.0f, "1.23457e+06" },
+        { -0.25f, "-0.25" },
+        { 0.9999999f, "1" },
         { 1.17549e-38f, "1.17549e-38" },
-        { 1e-40f, "1e-40" },              // subnormal: written and read back, not refused
-        { std::numeric_limits<float>::denorm_min(), "1e-45" },
+        { 1e-40f, "9.99995e-41" },        // subnormal, where a float holds 1e-40 only roughly: written and read back, not refused
+        { std::numeric_limits<float>::denorm_min(), "1.4013e-45" },
+        { std::numeric_limits<float>::max(), "3.40282e+38" },
     };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.text);
-        SavedState state;
-        state.presets[0].moduleValues[0][0] = c.value;
-
-        const auto text = writeStateText (state);
-        EXPECT_EQ (text.substr (6, std::strlen (c.text) + 1), std::string (c.text) + "\n");
-
-        const auto read = readStateText (text.data(), text.size());
-        ASSERT_EQ (read.error, nullptr);
-        EXPECT_EQ (std::memcmp (&read.state.presets[0].moduleValues[0][0], &c.value, sizeof (float)), 0);
+        const auto [first, second] = writtenTwice (c.value);
+        EXPECT_EQ (firstValueLine (first), c.text);
+        EXPECT_EQ (second, first);
     }
 }
 
-TEST (StateNumbers, EveryFloatInTheUnitRangeSurvivesARoundTrip)
+TEST (StateNumbers, EveryFloatIsReadBackWithinSixDigitsAndWrittenAgainUnchanged)
 {
     juce::Random random (7);
     SavedState state;
@@ -235,12 +253,12 @@ TEST (StateNumbers, EveryFloatInTheUnitRangeSurvivesARoundTrip)
 
     for (int round = 0; round < 200; ++round)
     {
-        // Random bit patterns reach every exponent, the subnormals included.
+        // Random bit patterns reach every exponent and sign, the subnormals included.
         for (auto& band : values)
         {
             for (auto& value : band)
             {
-                const auto bits = (uint32_t) random.nextInt (0x3F800001);
+                const auto bits = (uint32_t) random.nextInt (0x7F800000) | (random.nextBool() ? 0x80000000u : 0u);
                 std::memcpy (&value, &bits, sizeof (value));
             }
         }
@@ -248,7 +266,13 @@ TEST (StateNumbers, EveryFloatInTheUnitRangeSurvivesARoundTrip)
         const auto text = writeStateText (state);
         const auto read = readStateText (text.data(), text.size());
         ASSERT_EQ (read.error, nullptr) << text;
-        ASSERT_EQ (std::memcmp (read.state.presets[1].moduleValues, values, sizeof (values)), 0) << text;
+        ASSERT_EQ (writeStateText (read.state), text);
+
+        // Six significant digits are off by at most half a unit in the sixth.
+        for (int b = 0; b < numBands; ++b)
+            for (int m = 0; m < numSlots; ++m)
+                ASSERT_NEAR (read.state.presets[1].moduleValues[b][m], values[b][m],
+                             std::abs (values[b][m]) * 6e-6f + std::numeric_limits<float>::denorm_min());
     }
 }
 
@@ -340,6 +364,50 @@ struct ReaderCase
 
 void PrintTo (const ReaderCase& c, std::ostream* os)   { *os << c.name; }
 
+float normalised (OrvaneAudioProcessor& p, const juce::String& id)   { return p.parameters.getParameter (id)->getValue(); }
+
+std::string lineIn (const std::string& savedBlock, int line)
+{
+    return juce::StringArray::fromLines (juce::String (savedBlock)) [line - 1].toStdString();
+}
+
+/** A line of the block the processor saves now. */
+std::string savedLine (OrvaneAudioProcessor& p, int line)   { return lineIn (save (p), line); }
+
+using CrossoverLines = std::array<std::string, numCrossovers>;
+
+/** The sample state with the given crossover lines in the active preset A, in
+    preset B and in programs 2 (the current one, whose lines are not read) and 5. */
+ReaderCase crossoverCase (std::string name, const CrossoverLines& lines, const CrossoverLines& ordered)
+{
+    auto input = sampleLines();
+
+    for (const auto firstLine : { presetALine, presetBLine, programLine (2), programLine (5) })
+        for (int c = 0; c < numCrossovers; ++c)
+            input[(size_t) lineOf (firstLine, ParameterIds::crossover (c + 1)) - 1] = lines[(size_t) c];
+
+    return { std::move (name), joined (input), {}, [lines, ordered] (OrvaneAudioProcessor& p)
+    {
+        const auto saved = save (p);
+
+        for (const auto firstLine : { presetALine, presetBLine, programLine (2), programLine (5) })
+        {
+            SCOPED_TRACE ("preset block on line " + std::to_string (firstLine));
+
+            for (int c = 0; c < numCrossovers; ++c)
+                EXPECT_EQ (lineIn (saved, lineOf (firstLine, ParameterIds::crossover (c + 1))), ordered[(size_t) c]);
+        }
+
+        // The parameters keep the positions as given, bounded, like a host's automation.
+        for (int c = 0; c < numCrossovers; ++c)
+            EXPECT_EQ (normalised (p, ParameterIds::crossover (c + 1)), juce::jlimit (0.0f, 1.0f, juce::String (lines[(size_t) c]).getFloatValue()));
+
+        OrvaneAudioProcessor restoredAgain;
+        restore (restoredAgain, saved);
+        EXPECT_EQ (firstDifference (saved, save (restoredAgain)), "");
+    } };
+}
+
 std::vector<ReaderCase> readerCases()
 {
     const auto sample = sampleLines();
@@ -348,6 +416,11 @@ std::vector<ReaderCase> readerCases()
 
     const auto wetLine = lineOf (presetALine, "wet");
     const auto gainLine = lineOf (presetALine, "b1gain");
+
+    const auto readToTheEnd = [] (OrvaneAudioProcessor& p)
+    {
+        EXPECT_EQ (load (p.programs[19].moduleValues[0][0]), 20.0f / 32.0f);
+    };
 
     const auto appliedUpToWet = [] (OrvaneAudioProcessor& p)
     {
@@ -422,11 +495,87 @@ std::vector<ReaderCase> readerCases()
         { "FloatTooBig", joined (withLine (sample, wetLine, "1e39")), error ("stof argument out of range"), appliedUpToWet },
         { "FloatTooSmall", joined (withLine (sample, wetLine, "1e-50")), error ("stof argument out of range"), appliedUpToWet },
         { "IntegerTooBig", joined (withLine (sample, versionLine, "99999999999")), error ("stoi argument out of range"), expectUntouched },
-        { "NegativeValue", joined (withLine (sample, wetLine, "-0.25")), error ("saved value outside 0 to 1"), appliedUpToWet },
-        { "ValueAboveOne", joined (withLine (sample, wetLine, "1.5")), error ("saved value outside 0 to 1"), appliedUpToWet },
-        { "SwitchAboveOne", joined (withLine (sample, switchLine (1, 0), "7")), error ("saved value outside 0 to 1"),
-          [] (OrvaneAudioProcessor& p) { EXPECT_FALSE (p.liveState.bands[1].muted.load()); } },
-        { "SelectionAboveOne", joined (withLine (sample, abLine, "2")), error ("saved value outside 0 to 1"), expectUntouched },
+
+        // A finite value outside 0 to 1 is pushed bounded, and reading goes on.
+        { "NegativeValuePushedAsZero", joined (withLine (sample, wetLine, "-0.25")), {}, [=] (OrvaneAudioProcessor& p)
+          {
+              EXPECT_EQ (normalised (p, "wet"), 0.0f);
+              EXPECT_EQ (load (p.presets[0].wet), 0.0f);
+              EXPECT_EQ (load (p.programs[2].wet), 0.0f);
+              readToTheEnd (p);
+          } },
+        { "ValueAboveOnePushedAsOne", joined (withLine (withLine (sample, gainLine, "1.5"), lineOf (presetALine, "b0m0val"), "1e30")), {},
+          [=] (OrvaneAudioProcessor& p)
+          {
+              EXPECT_EQ (normalised (p, "b1gain"), 1.0f);
+              EXPECT_EQ (normalised (p, "b0m0val"), 1.0f);
+              EXPECT_EQ (load (p.presets[0].bandGains[1]), 1.0f);
+              EXPECT_EQ (load (p.programs[2].moduleValues[0][0]), 1.0f);
+              readToTheEnd (p);
+          } },
+        { "NegativeZeroPushedAsZero", joined (withLine (sample, wetLine, "-0")), {}, [=] (OrvaneAudioProcessor& p)
+          {
+              EXPECT_EQ (savedLine (p, wetLine), "0");
+              EXPECT_EQ (savedLine (p, lineOf (programLine (2), "wet")), "0");
+              readToTheEnd (p);
+          } },
+        { "SwitchesOutsideTheUnitRange", [&] { auto lines = withLine (sample, switchLine (1, 0), "7");
+                                               lines = withLine (lines, switchLine (2, 2), "-2");
+                                               return joined (withLine (lines, oversamplingLine, "3")); }(), {},
+          [=] (OrvaneAudioProcessor& p)
+          {
+              EXPECT_TRUE (p.liveState.bands[1].muted.load());
+              EXPECT_EQ (normalised (p, "b1mute"), 1.0f);   // a bool parameter keeps whatever it is given
+              EXPECT_FALSE (p.liveState.bands[2].bypassed.load());
+              EXPECT_EQ (normalised (p, "b2bypass"), 0.0f);
+              EXPECT_TRUE (p.liveState.oversampling.load());
+              EXPECT_EQ (normalised (p, "oversampling"), 1.0f);
+              readToTheEnd (p);
+          } },
+        { "SelectionAboveOne", joined (withLine (sample, abLine, "2")), {}, [=] (OrvaneAudioProcessor& p)
+          {
+              EXPECT_TRUE (p.liveState.ab.load());
+              EXPECT_EQ (normalised (p, "ab"), 1.0f);
+              EXPECT_EQ (plainValue (p, "b2m1val"), 0.875f);
+              readToTheEnd (p);
+          } },
+        { "SelectionBelowZero", joined (withLine (sample, abLine, "-1")), {}, [=] (OrvaneAudioProcessor& p)
+          {
+              EXPECT_FALSE (p.liveState.ab.load());
+              EXPECT_EQ (normalised (p, "ab"), 0.0f);
+              readToTheEnd (p);
+          } },
+        { "ValuesOutsideTheUnitRangeStoredAsRead",
+          joined (withLine (withLine (sample, lineOf (presetBLine, "b2m1val"), "1.5"), lineOf (programLine (4), "wet"), "-3")), {},
+          [=] (OrvaneAudioProcessor& p)
+          {
+              EXPECT_EQ (load (p.presets[1].moduleValues[2][1]), 1.5f);
+              EXPECT_EQ (load (p.programs[4].wet), -3.0f);
+              readToTheEnd (p);
+
+              // They are bounded where they are pushed.
+              p.parameters.getParameter ("ab")->setValueNotifyingHost (1.0f);
+              EXPECT_EQ (normalised (p, "b2m1val"), 1.0f);
+              p.setCurrentProgram (4);
+              EXPECT_EQ (normalised (p, "wet"), 0.0f);
+          } },
+        { "NaNSwitch", joined (withLine (sample, switchLine (1, 0), "nan")), error ("invalid stof argument"),
+          [] (OrvaneAudioProcessor& p) { EXPECT_FALSE (p.liveState.bands[1].muted.load()); EXPECT_EQ (normalised (p, "b1mute"), 0.0f); } },
+        { "NegativeInfinityInAProgram", joined (withLine (sample, lineOf (programLine (5), "b0m0val"), "-inf")), error ("invalid stof argument"),
+          [] (OrvaneAudioProcessor& p) { EXPECT_EQ (load (p.programs[4].moduleValues[0][0]), 5.0f / 32.0f);
+                                         EXPECT_EQ (load (p.programs[5].moduleValues[0][0]), 0.0f); } },
+
+        // Crossovers of every record are put in order as the crossover reaction does.
+        crossoverCase ("CrossoversOutOfOrder", { "0.6", "0.4", "0.5" }, { "0.6", "0.62", "0.64" }),
+        crossoverCase ("CrossoversEqual", { "0.5", "0.5", "0.5" }, { "0.5", "0.52", "0.54" }),
+        crossoverCase ("CrossoversBelowMinimum", { "0.01", "0", "0.015" }, { "0.02", "0.04", "0.06" }),
+        crossoverCase ("CrossoversAboveMaximum", { "0.99", "1", "0.995" }, { "0.94", "0.96", "0.98" }),
+        crossoverCase ("CrossoversOutsideTheUnitRange", { "-1", "5", "1e10" }, { "0.02", "0.96", "0.98" }),
+        // In order before they were written: the rounding to six digits left
+        // the second 1e-6 short of its distance to the first.
+        crossoverCase ("CrossoversInOrderUpToTheTextRounding", { "0.500003", "0.520002", "0.540003" },
+                       { "0.500003", "0.520002", "0.540003" }),
+
         { "ProgramIndex20", joined (withLine (sample, programIndexLine, "20")), error ("program index outside 0 to 19"),
           [] (OrvaneAudioProcessor& p) { EXPECT_EQ (p.getCurrentProgram(), 0); } },
         { "ProgramIndexNegative", joined (withLine (sample, programIndexLine, "-1")), error ("program index outside 0 to 19"),

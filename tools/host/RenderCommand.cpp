@@ -30,6 +30,7 @@ void runRender (const Options& options)
               << "input:   " << inputName << ", " << juce::String (seconds, 2) << " s, "
               << input.samples.getNumChannels() << " ch at " << input.sampleRate << " Hz\n"
               << "         " << describeLevels (input.samples) << "\n"
+              << describeAppliedSettings (plugin, options)
               << "output:  " << options.output.getFullPathName() << ", "
               << result.output.samples.getNumChannels() << " ch, " << (options.floatOutput ? "32-bit float" : "24-bit") << "\n"
               << "         " << describeLevels (result.output.samples) << "\n";

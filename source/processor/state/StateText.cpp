@@ -20,7 +20,6 @@ namespace
     constexpr const char* intOutOfRange = "stoi argument out of range";
     constexpr const char* floatOutOfRange = "stof argument out of range";
 
-    constexpr const char* valueOutsideRange = "saved value outside 0 to 1";
     constexpr const char* programOutsideRange = "program index outside 0 to 19";
     constexpr const char* typeOutsideRange = "module type outside 0 to 16";
 
@@ -84,7 +83,15 @@ namespace
         LineReader (std::string textToRead, int& acceptedLines)
             : text (std::move (textToRead)), accepted (acceptedLines) {}
 
-        int readInt (int minimum, int maximum, const char* outsideRange)
+        int readInt()
+        {
+            const auto value = parseInt (nextLine (invalidInt));
+            ++accepted;
+            return value;
+        }
+
+        /** An index, which the plug-in must never use outside its range. */
+        int readIndex (int minimum, int maximum, const char* outsideRange)
         {
             const auto value = parseInt (nextLine (invalidInt));
 
@@ -95,15 +102,11 @@ namespace
             return value;
         }
 
-        float readUnitFloat()
+        float readFloat()
         {
             const auto value = parseFloat (nextLine (invalidFloat));
-
-            if (! (value >= 0.0f && value <= 1.0f))
-                throw std::out_of_range (valueOutsideRange);
-
             ++accepted;
-            return value == 0.0f ? 0.0f : value;   // "-0" too: a parameter could not give it back
+            return value;
         }
 
         /** A module type written as a float, truncated toward zero. */
@@ -151,9 +154,9 @@ namespace
             const auto [kind, b, m] = ParameterIds::info (index);
 
             if (kind != Kind::moduleType)
-                presetFloatField (preset, index) = lines.readUnitFloat();
+                presetFloatField (preset, index) = lines.readFloat();
             else if (typeLines == TypeLines::integers)
-                preset.moduleTypes[b][m] = lines.readInt (0, numModuleTypes - 1, typeOutsideRange);
+                preset.moduleTypes[b][m] = lines.readIndex (0, numModuleTypes - 1, typeOutsideRange);
             else
                 preset.moduleTypes[b][m] = lines.readTypeAsFloat();
         }
@@ -161,21 +164,23 @@ namespace
 
     void readState (LineReader& lines, SavedState& state)
     {
-        state.version = lines.readInt (std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), intOutOfRange);
-        state.presetB = lines.readInt (0, 1, valueOutsideRange) != 0;
-        state.currentProgram = lines.readInt (0, SavedState::numPrograms - 1, programOutsideRange);
+        state.version = lines.readInt();
+
+        // Pushed into the A/B switch, bounded to 0 to 1 like every pushed value.
+        state.presetB = lines.readInt() > 0;
+        state.currentProgram = lines.readIndex (0, SavedState::numPrograms - 1, programOutsideRange);
 
         for (auto& preset : state.presets)
             readPresetBlock (lines, preset, TypeLines::integers);
 
         for (int b = 0; b < numBands; ++b)
         {
-            state.muted[b] = lines.readUnitFloat();
-            state.soloed[b] = lines.readUnitFloat();
-            state.bypassed[b] = lines.readUnitFloat();
+            state.muted[b] = lines.readFloat();
+            state.soloed[b] = lines.readFloat();
+            state.bypassed[b] = lines.readFloat();
         }
 
-        state.oversampling = lines.readUnitFloat();
+        state.oversampling = lines.readFloat();
 
         const auto numPrograms = state.version < 1 ? SavedState::numVersion0Programs : SavedState::numPrograms;
         state.programs.resize ((size_t) numPrograms);
@@ -204,10 +209,12 @@ namespace
 
     void writeFloat (std::string& text, float value)
     {
-        // The shortest text that reads back as the same float: 0.25 stays "0.25",
-        // and no value is rounded away, not even one far below 1e-38.
+        // What an ostream in the classic locale writes for the float widened to
+        // double: six significant digits, "%g" style, so 1/3 is "0.333333". Six
+        // digits are fewer than a float holds, yet the float read from them
+        // writes the same six digits again.
         char digits[32];
-        const auto end = std::to_chars (digits, digits + sizeof (digits), value, std::chars_format::general).ptr;
+        const auto end = std::to_chars (digits, digits + sizeof (digits), (double) value, std::chars_format::general, 6).ptr;
         text.append (digits, end).push_back ('\n');
     }
 

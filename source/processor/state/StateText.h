@@ -58,6 +58,11 @@ namespace StateLines
     const std::array<int, perPreset>& presetBlock();
 }
 
+/** How far a crossover position can lie from where it was before it was written:
+    six significant digits round a position below 1 by up to 5e-7, so the gap
+    between two written positions can shrink by up to 1e-6. */
+constexpr float crossoverTextRounding = 2e-6f;
+
 /** The float field of a preset record (SavedPreset or Preset) that stands for a
     module value, crossover, band gain or wet parameter, by layout position. */
 template <typename PresetType>
@@ -74,14 +79,15 @@ auto& presetFloatField (PresetType& preset, int layoutIndex) noexcept
 }
 
 /** The state text: one number per line, each line ending with a line feed. The
-    numbers use the classic "C" format whatever the process locale is, and every
-    float is written with as many digits as it takes to read it back unchanged.
-    The NUL byte that ends a saved block is not part of it.
+    numbers use the classic "C" format whatever the process locale is; floats are
+    written with six significant digits ("0.333333", "1e-05"). A text read and
+    written again gives the same bytes. The NUL byte that ends a saved block is
+    not part of it.
 */
 std::string writeStateText (const SavedState& state);
 
 /** What reading a state text gave: the values of the lines read before the first
-    line that could not be read (or that held a value the plug-in cannot use), and
+    line that could not be read (or that held an index the plug-in cannot use), and
     the reason reading stopped there. */
 struct StateTextReadResult
 {
@@ -94,12 +100,14 @@ struct StateTextReadResult
 
 /** Reads a saved block: UTF-8 with or without byte-order mark, or UTF-16 with one,
     up to its first NUL. The current program's block is read but not interpreted.
+    Floats are kept as read, also outside 0 to 1: whoever pushes them into a
+    parameter bounds them.
 
     Reading stops at a line that is missing (also one without its line feed), holds
     no number, or holds NaN or infinity ("invalid stoi argument" or "invalid stof
     argument"); at a number too big for its type ("stoi argument out of range",
-    "stof argument out of range"); and at a value the plug-in cannot use: outside
-    0 to 1 for floats and switches, 0 to 19 for the program, 0 to 16 for types.
+    "stof argument out of range"); and at an index the plug-in cannot use: outside
+    0 to 19 for the program, 0 to 16 for types.
 */
 StateTextReadResult readStateText (const void* data, size_t size);
 
