@@ -81,7 +81,14 @@ double FloorRatioReporter::medianNanosPerSample (const CaseKey& key) const
 
 double FloorRatioReporter::floorNanosPerSample (const CaseKey& key) const
 {
-    return medianNanosPerSample ({ floorCaseName, key.oversampling, key.blockSize });
+    return medianNanosPerSample ({ floorCaseName + std::string (isScalar (key.caseName) ? scalarSuffix : ""),
+                                   key.oversampling, key.blockSize });
+}
+
+bool FloorRatioReporter::isScalar (const std::string& caseName)
+{
+    const std::string suffix (scalarSuffix);
+    return caseName.size() > suffix.size() && caseName.compare (caseName.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 void FloorRatioReporter::printSummary (std::ostream& out) const
@@ -127,6 +134,62 @@ void FloorRatioReporter::printSummary (std::ostream& out) const
             }
 
             out << '\n';
+        }
+    }
+
+    printPathComparison (out);
+}
+
+void FloorRatioReporter::printPathComparison (std::ostream& out) const
+{
+    static constexpr int blockSizes[] { 32, 512 };
+    char line[256];
+
+    for (const auto oversampling : { false, true })
+    {
+        out << "\nSIMD path against the scalar reference (" << scalarSuffix << "), oversampling " << (oversampling ? "on" : "off")
+            << ": median ns per sample, scalar / vector, speed-up; and the vector path's cost per sample at block 32 over block 512\n";
+        std::snprintf (line, sizeof (line), "%-16s", "case");
+        out << line;
+
+        for (const auto blockSize : blockSizes)
+        {
+            std::snprintf (line, sizeof (line), " | %28s", ("block " + std::to_string (blockSize)).c_str());
+            out << line;
+        }
+
+        out << " | 32 / 512\n";
+
+        for (const auto& caseName : caseOrder)
+        {
+            if (isScalar (caseName))
+                continue;
+
+            std::snprintf (line, sizeof (line), "%-16s", caseName.c_str());
+            out << line;
+
+            for (const auto blockSize : blockSizes)
+            {
+                const auto vector = medianNanosPerSample ({ caseName, oversampling, blockSize });
+                const auto scalar = medianNanosPerSample ({ caseName + scalarSuffix, oversampling, blockSize });
+
+                if (vector > 0.0 && scalar > 0.0)
+                    std::snprintf (line, sizeof (line), " | %8.2f / %8.2f  %5.2fx", scalar, vector, scalar / vector);
+                else
+                    std::snprintf (line, sizeof (line), " | %28s", "-");
+
+                out << line;
+            }
+
+            const auto small = medianNanosPerSample ({ caseName, oversampling, 32 });
+            const auto large = medianNanosPerSample ({ caseName, oversampling, 512 });
+
+            if (small > 0.0 && large > 0.0)
+                std::snprintf (line, sizeof (line), " | %8.2f\n", small / large);
+            else
+                std::snprintf (line, sizeof (line), " | %8s\n", "-");
+
+            out << line;
         }
     }
 }

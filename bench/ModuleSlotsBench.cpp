@@ -1,6 +1,7 @@
 // Google Benchmark cases for orvane::ModuleSlots::process: one slot of each module
 // type over a 512-sample stereo block at 48 kHz, with a constant amount and with an
-// amount that ramps over the whole block (every sample a new value: the worst case).
+// amount that ramps over the whole block (every sample a new value: the worst case),
+// on the scalar reference (path 0) and on the fastest path this CPU has (path 1).
 // Part of OrvaneBenchmarks, whose main is in BenchMain.cpp.
 
 #include "processor/dsp/ModuleSlots.h"
@@ -18,8 +19,10 @@ constexpr double sampleRate = 48000.0;
 
 struct SlotBench
 {
-    explicit SlotBench (int type)
+    explicit SlotBench (int type, orvane::SimdPath path = orvane::SimdPath::scalar)
     {
+        slots.setSimdPath (path);
+
         int32_t types[4][4];
         for (auto& band : types)
             for (auto& slot : band)
@@ -68,8 +71,9 @@ void BM_ModuleSlot (benchmark::State& state)
 {
     const int type = (int) state.range (0);
     const bool ramping = state.range (1) != 0;
+    const auto path = state.range (2) != 0 ? orvane::bestSimdPath() : orvane::SimdPath::scalar;
     const juce::ScopedNoDenormals noDenormals;
-    SlotBench bench (type);
+    SlotBench bench (type, path);
 
     for (auto _ : state)
     {
@@ -80,7 +84,8 @@ void BM_ModuleSlot (benchmark::State& state)
     }
 
     setCounters (state);
-    state.SetLabel ((orvane::getModuleTypeName (type) + (ramping ? " ramp" : " const")).toStdString());
+    state.SetLabel ((orvane::getModuleTypeName (type) + (ramping ? " ramp" : " const")
+                     + (path == orvane::SimdPath::scalar ? " scalar" : " avx2")).toStdString());
 }
 
 /** The block copy that every case above includes, for reference. */
@@ -101,7 +106,7 @@ void BM_ModuleSlotCopyOnly (benchmark::State& state)
 } // namespace
 
 BENCHMARK (BM_ModuleSlot)
-    ->ArgsProduct ({ benchmark::CreateDenseRange (1, 16, 1), { 0, 1 } })
-    ->ArgNames ({ "type", "ramp" });
+    ->ArgsProduct ({ benchmark::CreateDenseRange (1, 16, 1), { 0, 1 }, { 0, 1 } })
+    ->ArgNames ({ "type", "ramp", "simd" });
 
 BENCHMARK (BM_ModuleSlotCopyOnly);

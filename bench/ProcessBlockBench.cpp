@@ -86,9 +86,10 @@ private:
 class Rig
 {
 public:
-    Rig (const Slots& slotSettings, bool oversampling, int blockSizeToUse)
+    Rig (const Slots& slotSettings, SimdPath path, bool oversampling, int blockSizeToUse)
         : slots (slotSettings), blockSize (blockSizeToUse), buffer (numChannels, blockSizeToUse)
     {
+        processor.setSimdPath (path);
         set (ParameterIds::oversamplingId, oversampling ? 1.0f : 0.0f);
 
         for (int b = 0; b < numBands; ++b)
@@ -159,9 +160,10 @@ private:
 class CrossoversOnlyRig
 {
 public:
-    CrossoversOnlyRig (bool oversamplingOn, int blockSizeToUse)
+    CrossoversOnlyRig (SimdPath path, bool oversamplingOn, int blockSizeToUse)
         : oversampling (oversamplingOn), blockSize (blockSizeToUse), buffer (numChannels, blockSizeToUse)
     {
+        network.setSimdPath (path);
         const auto rate = oversampling ? 2.0 * benchSampleRate : benchSampleRate;
         network.prepare ({ rate, (juce::uint32) (2 * blockSize), (juce::uint32) numChannels });
 
@@ -245,10 +247,16 @@ void withBenchArguments (benchmark::internal::Benchmark* benchmark)
     benchmark->ArgsProduct ({ { 0, 1 }, { 32, 128, 512, 2048 } })->ArgNames ({ "os", "block" });
 }
 
+/** A case on the fastest path this CPU has, and on the scalar reference under the
+    same name with scalarSuffix, so that one run measures both. */
 void registerCase (const juce::String& name, const Slots& slots)
 {
-    withBenchArguments (benchmark::RegisterBenchmark ((processBlockPrefix + name.removeCharacters (" ")).toRawUTF8(),
-                                                      [slots] (benchmark::State& state) { runBlocks<Rig> (state, slots); }));
+    for (const auto path : { bestSimdPath(), SimdPath::scalar })
+    {
+        const auto caseName = processBlockPrefix + name.removeCharacters (" ") + (path == SimdPath::scalar ? scalarSuffix : "");
+        withBenchArguments (benchmark::RegisterBenchmark (caseName.toRawUTF8(),
+                                                          [slots, path] (benchmark::State& state) { runBlocks<Rig> (state, slots, path); }));
+    }
 }
 
 } // namespace
@@ -257,8 +265,10 @@ void registerProcessBlockBenchmarks()
 {
     registerCase (floorCaseName, allSlots (ModuleType::none));
 
-    withBenchArguments (benchmark::RegisterBenchmark ((juce::String (processBlockPrefix) + crossoversOnlyCaseName).toRawUTF8(),
-                                                      [] (benchmark::State& state) { runBlocks<CrossoversOnlyRig> (state); }));
+    for (const auto path : { bestSimdPath(), SimdPath::scalar })
+        withBenchArguments (benchmark::RegisterBenchmark ((juce::String (processBlockPrefix) + crossoversOnlyCaseName
+                                                              + (path == SimdPath::scalar ? scalarSuffix : "")).toRawUTF8(),
+                                                          [path] (benchmark::State& state) { runBlocks<CrossoversOnlyRig> (state, path); }));
 
     for (int type = 1; type < numModuleTypes; ++type)
         registerCase (getModuleTypeName (type), allSlots ((ModuleType) type));

@@ -96,6 +96,12 @@ public:
     /** The host-rate latency of the current oversampler, in samples. */
     int getOversamplingLatency() const noexcept      { return oversamplingLatency.load (std::memory_order_relaxed); }
 
+    /** Runs the engine's hot loops on the scalar reference or on the AVX2 code
+        (bit-identical output; avx2 falls back to scalar where the CPU or the build
+        lacks it). The default is bestSimdPath(). Call it while no block is being
+        processed, like prepareToPlay. */
+    void setSimdPath (SimdPath path) noexcept;
+
     //==============================================================================
     std::atomic<bool> presetSwitched { false };
     juce::AudioProcessorValueTreeState parameters;

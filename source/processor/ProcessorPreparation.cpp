@@ -144,4 +144,10 @@ void OrvaneAudioProcessor::reportLatency (int samples)
     hostNotifier.reportLatency (samples, insidePrepareToPlay);
 }
 
+void OrvaneAudioProcessor::setSimdPath (SimdPath path) noexcept
+{
+    crossoverNetwork.setSimdPath (path);
+    moduleSlots.setSimdPath (path);
+}
+
 } // namespace orvane

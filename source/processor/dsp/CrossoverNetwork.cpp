@@ -5,51 +5,46 @@ namespace orvane
 
 namespace
 {
-    using FilterType = juce::dsp::LinkwitzRileyFilterType;
+    // juce::dsp::LinkwitzRileyFilter's cutoff before anyone sets one.
+    constexpr float initialCutoff = 2000.0f;
 
-    struct FilterRole
+    /** juce::dsp::LinkwitzRileyFilter's coefficients, with its types at every step. */
+    LinkwitzRileyCoefficients<float> coefficientsFor (float cutoffHz, double sampleRate) noexcept
     {
-        FilterType type;
-        int crossover;   // 0 to 2, low to high
-    };
-
-    constexpr FilterRole roles[CrossoverNetwork::numFilters] {
-        { FilterType::lowpass,  0 }, { FilterType::allpass,  1 }, { FilterType::allpass, 2 },   // Low
-        { FilterType::highpass, 0 },                                                             // above crossover 1
-        { FilterType::lowpass,  1 }, { FilterType::allpass,  2 },                                // Low Mid
-        { FilterType::highpass, 1 },                                                             // above crossover 2
-        { FilterType::lowpass,  2 },                                                             // High Mid
-        { FilterType::highpass, 2 }                                                              // High
-    };
+        const auto g = (float) std::tan (juce::MathConstants<double>::pi * cutoffHz / sampleRate);
+        const auto R2 = (float) std::sqrt (2.0);
+        const auto h = (float) (1.0 / (1.0 + R2 * g + g * g));
+        return { g, R2, h };
+    }
 }
 
 CrossoverNetwork::CrossoverNetwork()
 {
-    for (int i = 0; i < numFilters; ++i)
-        crossoverFilters[i].setType (roles[i].type);
+    cutoffs.fill (initialCutoff);
+    updateCoefficients();
 }
 
 void CrossoverNetwork::prepare (const juce::dsp::ProcessSpec& spec)
 {
     processingRate = spec.sampleRate;
-
-    for (auto& filter : crossoverFilters)
-    {
-        filter.reset();
-        filter.prepare (spec);
-    }
+    updateCoefficients();
+    channelStates.assign (spec.numChannels, {});
 }
 
 void CrossoverNetwork::reset() noexcept
 {
-    for (auto& filter : crossoverFilters)
-        filter.reset();
+    std::fill (channelStates.begin(), channelStates.end(), CrossoverChannelState {});
 }
 
 void CrossoverNetwork::setCrossovers (const std::array<double, 3>& frequenciesHz) noexcept
 {
-    for (int i = 0; i < numFilters; ++i)
-        crossoverFilters[i].setCutoffFrequency (usableCutoff (frequenciesHz[(size_t) roles[i].crossover], processingRate));
+    for (size_t c = 0; c < cutoffs.size(); ++c)
+    {
+        cutoffs[c] = usableCutoff (frequenciesHz[c], processingRate);
+        jassert (juce::isPositiveAndBelow (cutoffs[c], (float) (processingRate * 0.5)));
+    }
+
+    updateCoefficients();
 }
 
 float CrossoverNetwork::usableCutoff (double frequencyHz, double rate) noexcept
@@ -57,40 +52,44 @@ float CrossoverNetwork::usableCutoff (double frequencyHz, double rate) noexcept
     return (float) juce::jmin (frequencyHz, rate * 0.49);
 }
 
+void CrossoverNetwork::updateCoefficients() noexcept
+{
+    for (int c = 0; c < numCrossovers; ++c)
+        coefficients.crossovers[c] = coefficientsFor (cutoffs[(size_t) c], processingRate);
+}
+
 void CrossoverNetwork::process (const juce::dsp::AudioBlock<const float>& source,
                                 juce::AudioBuffer<float> (&bands)[numBands], int numSamples) noexcept
 {
     const auto numChannels = (int) source.getNumChannels();
-    auto& f = crossoverFilters;
+    jassert ((size_t) numChannels <= channelStates.size());
 
-    // Each filter's recursion is one long chain of dependent operations. Running
-    // a whole band through one filter at a time leaves the processor waiting on
-    // that chain; taking every filter and channel one sample at a time lets the
-    // chains overlap. Every filter still sees exactly the samples it would see
-    // filtering whole blocks, so the result is the same to the bit.
-    float* const* out[numBands];
-
-    for (int b = 0; b < numBands; ++b)
-        out[b] = bands[b].getArrayOfWritePointers();
-
-    for (int i = 0; i < numSamples; ++i)
+    const auto input = [&source] (int ch) { return source.getChannelPointer ((size_t) ch); };
+    const auto output = [&bands] (int ch)
     {
-        for (int ch = 0; ch < numChannels; ++ch)
-        {
-            const auto x = source.getChannelPointer ((size_t) ch)[i];
-            const auto aboveFirst = f[3].processSample (ch, x);
-            const auto aboveSecond = f[6].processSample (ch, aboveFirst);
+        CrossoverBandPointers pointers;
 
-            out[0][ch][i] = f[2].processSample (ch, f[1].processSample (ch, f[0].processSample (ch, x)));
-            out[1][ch][i] = f[5].processSample (ch, f[4].processSample (ch, aboveFirst));
-            out[2][ch][i] = f[7].processSample (ch, aboveSecond);
-            out[3][ch][i] = f[8].processSample (ch, aboveSecond);
-        }
-    }
+        for (int b = 0; b < numBands; ++b)
+            pointers.bands[b] = bands[b].getWritePointer (ch);
 
-    // What the filters' own block processing does after every block.
-    for (auto& filter : crossoverFilters)
-        filter.snapToZero();
+        return pointers;
+    };
+
+    int ch = 0;
+
+    if (simdPath == SimdPath::avx2)
+        for (; ch + 1 < numChannels; ch += 2)
+            processCrossoverPairAvx2 (coefficients, channelStates[(size_t) ch], channelStates[(size_t) ch + 1],
+                                      input (ch), input (ch + 1), output (ch), output (ch + 1), numSamples);
+
+    for (; ch < numChannels; ++ch)
+        processCrossoverChannel (coefficients, channelStates[(size_t) ch], input (ch), output (ch), numSamples);
+
+    // What juce::dsp::LinkwitzRileyFilter's own block processing does after every block.
+    for (auto& channel : channelStates)
+        for (auto& filter : channel.filters)
+            for (auto* s : { &filter.s1, &filter.s2, &filter.s3, &filter.s4 })
+                juce::dsp::util::snapToZero (*s);
 }
 
 } // namespace orvane

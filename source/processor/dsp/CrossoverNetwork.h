@@ -1,12 +1,16 @@
 #pragma once
 
+#include "CrossoverKernel.h"
+#include "SimdPath.h"
+
 #include <juce_dsp/juce_dsp.h>
 #include <array>
+#include <vector>
 
 namespace orvane
 {
 
-/** Splits a signal into four bands with nine Linkwitz-Riley filters.
+/** Splits a signal into four bands with nine fourth-order Linkwitz-Riley filters.
 
     Low      = AP3 (AP2 (LP1 (x)))
     Low Mid  = AP3 (LP2 (HP1 (x)))
@@ -15,26 +19,33 @@ namespace orvane
 
     The all-pass sections give every band the same phase response, so the four
     bands add up to an all-pass version of the input with a flat magnitude.
+
+    Every filter computes exactly what juce::dsp::LinkwitzRileyFilter<float> would,
+    on either SimdPath.
 */
 class CrossoverNetwork
 {
 public:
-    static constexpr int numBands = 4;
-    static constexpr int numFilters = 9;
+    static constexpr int numBands = CrossoverLanes<float>::numBands;
+    static constexpr int numFilters = CrossoverLanes<float>::numFilters;
 
     CrossoverNetwork();
 
     /** Prepares every filter for the processing rate and channel count; clears their states. */
     void prepare (const juce::dsp::ProcessSpec& spec);
 
-    /** Clears every filter's state, keeping types and cutoffs. */
+    /** Clears every filter's state, keeping the cutoffs. */
     void reset() noexcept;
 
     /** Retunes all nine filters to the three crossover frequencies in Hz, low to high. */
     void setCrossovers (const std::array<double, 3>& frequenciesHz) noexcept;
 
+    /** Chooses the implementation process() runs; both give the same output to the bit. */
+    void setSimdPath (SimdPath newPath) noexcept    { simdPath = newPath; }
+
     /** Writes the four bands of the first numSamples samples of source into bands,
-        whose buffers must hold at least that many samples and source's channels.
+        whose buffers must hold at least that many samples and source's channels,
+        which must not be more than prepared for.
     */
     void process (const juce::dsp::AudioBlock<const float>& source,
                   juce::AudioBuffer<float> (&bands)[numBands], int numSamples) noexcept;
@@ -45,10 +56,16 @@ public:
     */
     static float usableCutoff (double frequencyHz, double processingRate) noexcept;
 
-    juce::dsp::LinkwitzRileyFilter<float> crossoverFilters[numFilters];
-
 private:
+    static constexpr int numCrossovers = CrossoverLanes<float>::numCrossovers;
+
+    void updateCoefficients() noexcept;
+
     double processingRate = 44100.0;
+    std::array<float, numCrossovers> cutoffs;
+    CrossoverCoefficients coefficients;
+    std::vector<CrossoverChannelState> channelStates;
+    SimdPath simdPath = bestSimdPath();
 };
 
 } // namespace orvane

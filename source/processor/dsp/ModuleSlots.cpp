@@ -10,9 +10,11 @@
 #endif
 
 #include "ModuleSlots.h"
+#include "ModuleKernelsAvx2.h"
 
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 namespace orvane
 {
@@ -25,6 +27,9 @@ namespace
 //   guard (v)                 the type's single-precision guard,
 //   make (v, ctx)             computes Coeffs for an amount,
 //   apply (coeffs, ctx, i)    transforms sample i of every channel, in channel order.
+// The types that have an AVX2 version also have
+//   sample (coeffs, x)        the formula for one sample (apply runs it for every channel),
+//   run (coeffs, samples, n)  the AVX2 version over one channel's run; false when it declines.
 // runKernel is instantiated once per type, so the type is dispatched once per block.
 
 struct SlotContext
@@ -35,6 +40,8 @@ struct SlotContext
     float* holdCounter;               // &holdCounters[band * 4 + slot]
     float* heldSamples;               // &heldSamples[band * 4 + slot], stride 16 per channel
     ModuleSlots::Filter* filters;     // &moduleFilters[band * 4 + slot], stride 16 per channel
+    int type;
+    ModuleSlots::CoefficientCache* cache;   // the slot's, on the AVX2 path; nullptr on the reference
 };
 
 constexpr int stride = ModuleSlots::slotsPerChannel;
@@ -43,6 +50,24 @@ constexpr int stride = ModuleSlots::slotsPerChannel;
 inline double signOf (float x) noexcept       { return x > 0.0f ? 1.0 : -1.0; }
 
 inline bool positiveGuard (float v) noexcept  { return v > 0.0f; }
+
+/** A kernel's sample formula as the AVX2 kernels take it, for the samples they leave to it. */
+template <typename Kernel>
+avx2::ScalarFormula scalarFormula (const typename Kernel::Coeffs& c) noexcept
+{
+    return { [] (const void* coeffs, float x) noexcept { return Kernel::sample (*static_cast<const typename Kernel::Coeffs*> (coeffs), x); }, &c };
+}
+
+/** Runs a kernel's sample formula on every channel at sample i. */
+template <typename Kernel>
+inline void applySample (const typename Kernel::Coeffs& c, const SlotContext& ctx, int i) noexcept
+{
+    for (int ch = 0; ch < ctx.numChannels; ++ch)
+    {
+        auto& x = ctx.channels[ch][i];
+        x = Kernel::sample (c, x);
+    }
+}
 inline bool notHalfGuard (float v) noexcept   { return v != 0.5f; }   // a NaN amount runs
 
 /** S of Soft Clip, also O of Hard Clip; 1 - v in single precision before ^10. */
@@ -71,13 +96,16 @@ struct SoftClip
         return { 1.0 / s, 1.0 - (1.0 - s) * 0.92 };
     }
 
-    static void apply (const Coeffs& c, const SlotContext& ctx, int i) noexcept
+    static float sample (const Coeffs& c, float x) noexcept
     {
-        for (int ch = 0; ch < ctx.numChannels; ++ch)
-        {
-            auto& x = ctx.channels[ch][i];
-            x = (float) (signOf (x) * (1.0 - std::pow (1.0 - std::fmin (std::fabs ((double) x), 1.0), c.invS)) * c.gain);
-        }
+        return (float) (signOf (x) * (1.0 - std::pow (1.0 - std::fmin (std::fabs ((double) x), 1.0), c.invS)) * c.gain);
+    }
+
+    static void apply (const Coeffs& c, const SlotContext& ctx, int i) noexcept  { applySample<SoftClip> (c, ctx, i); }
+
+    static bool run (const Coeffs& c, float* x, int n) noexcept
+    {
+        return avx2::softClip (x, n, c.invS, c.gain, scalarFormula<SoftClip> (c));
     }
 };
 
@@ -93,13 +121,17 @@ struct HardClip
         return { o, 0.08 / o + 0.92 };
     }
 
-    static void apply (const Coeffs& c, const SlotContext& ctx, int i) noexcept
+    static float sample (const Coeffs& c, float x) noexcept
     {
-        for (int ch = 0; ch < ctx.numChannels; ++ch)
-        {
-            auto& x = ctx.channels[ch][i];
-            x = (float) (std::fmax (std::fmin ((double) x, c.o), -c.o) * c.makeUp);
-        }
+        return (float) (std::fmax (std::fmin ((double) x, c.o), -c.o) * c.makeUp);
+    }
+
+    static void apply (const Coeffs& c, const SlotContext& ctx, int i) noexcept  { applySample<HardClip> (c, ctx, i); }
+
+    static bool run (const Coeffs& c, float* x, int n) noexcept
+    {
+        avx2::hardClip (x, n, c.o, c.makeUp, scalarFormula<HardClip> (c));
+        return true;
     }
 };
 
@@ -115,13 +147,16 @@ struct Heavy
         return { p, 1.0 - (1.0 - p * p) * 0.92 };
     }
 
-    static void apply (const Coeffs& c, const SlotContext& ctx, int i) noexcept
+    static float sample (const Coeffs& c, float x) noexcept
     {
-        for (int ch = 0; ch < ctx.numChannels; ++ch)
-        {
-            auto& x = ctx.channels[ch][i];
-            x = (float) (std::pow (std::fabs ((double) x), c.p) * signOf (x) * c.g);
-        }
+        return (float) (std::pow (std::fabs ((double) x), c.p) * signOf (x) * c.g);
+    }
+
+    static void apply (const Coeffs& c, const SlotContext& ctx, int i) noexcept  { applySample<Heavy> (c, ctx, i); }
+
+    static bool run (const Coeffs& c, float* x, int n) noexcept
+    {
+        return avx2::heavy (x, n, c.p, c.g, scalarFormula<Heavy> (c));
     }
 };
 
@@ -137,25 +172,28 @@ struct Asym
         return { p, 1.0 - (1.0 - std::pow (p, 1.5)) * 0.86 };
     }
 
-    static void apply (const Coeffs& c, const SlotContext& ctx, int i) noexcept
+    static float sample (const Coeffs& c, float x) noexcept
     {
-        for (int ch = 0; ch < ctx.numChannels; ++ch)
+        float y0;
+
+        if (x >= 0.0f)
         {
-            auto& x = ctx.channels[ch][i];
-            float y0;
-
-            if (x >= 0.0f)
-            {
-                y0 = (float) std::pow ((double) x, c.p);
-            }
-            else   // x < 0 and NaN
-            {
-                const double s = x > -1.0f ? 1.0 : -1.0;
-                y0 = (float) (s * std::pow (std::fabs ((double) x + 1.0), c.p) - 1.0);
-            }
-
-            x = (float) ((double) y0 * c.g);
+            y0 = (float) std::pow ((double) x, c.p);
         }
+        else   // x < 0 and NaN
+        {
+            const double s = x > -1.0f ? 1.0 : -1.0;
+            y0 = (float) (s * std::pow (std::fabs ((double) x + 1.0), c.p) - 1.0);
+        }
+
+        return (float) ((double) y0 * c.g);
+    }
+
+    static void apply (const Coeffs& c, const SlotContext& ctx, int i) noexcept  { applySample<Asym> (c, ctx, i); }
+
+    static bool run (const Coeffs& c, float* x, int n) noexcept
+    {
+        return avx2::asym (x, n, c.p, c.g, scalarFormula<Asym> (c));
     }
 };
 
@@ -167,13 +205,17 @@ struct Rectify   // entirely in single precision
 
     static Coeffs make (float v, const SlotContext&) noexcept  { return { v, 1.0f - v, v + 1.0f }; }
 
-    static void apply (const Coeffs& c, const SlotContext& ctx, int i) noexcept
+    static float sample (const Coeffs& c, float x) noexcept
     {
-        for (int ch = 0; ch < ctx.numChannels; ++ch)
-        {
-            auto& x = ctx.channels[ch][i];
-            x = (c.oneMinusV * x + std::abs (x) * c.v) * c.onePlusV;
-        }
+        return (c.oneMinusV * x + std::abs (x) * c.v) * c.onePlusV;
+    }
+
+    static void apply (const Coeffs& c, const SlotContext& ctx, int i) noexcept  { applySample<Rectify> (c, ctx, i); }
+
+    static bool run (const Coeffs& c, float* x, int n) noexcept
+    {
+        avx2::rectify (x, n, c.v, c.oneMinusV, c.onePlusV);
+        return true;
     }
 };
 
@@ -189,20 +231,24 @@ struct Fold
         return { 70.0 * w + 1.0, foldF (w) };
     }
 
-    static void apply (const Coeffs& c, const SlotContext& ctx, int i) noexcept
+    static float sample (const Coeffs& c, float x) noexcept
     {
-        for (int ch = 0; ch < ctx.numChannels; ++ch)
-        {
-            auto& x = ctx.channels[ch][i];
-            double t = std::fmod (std::fabs ((double) x * c.a), 4.0);
+        double t = std::fmod (std::fabs ((double) x * c.a), 4.0);
 
-            if (t > 3.0)
-                t = t - 4.0;
-            else if (t > 1.0)
-                t = 2.0 - t;
+        if (t > 3.0)
+            t = t - 4.0;
+        else if (t > 1.0)
+            t = 2.0 - t;
 
-            x = (float) (signOf (x) * t * c.f);
-        }
+        return (float) (signOf (x) * t * c.f);
+    }
+
+    static void apply (const Coeffs& c, const SlotContext& ctx, int i) noexcept  { applySample<Fold> (c, ctx, i); }
+
+    static bool run (const Coeffs& c, float* x, int n) noexcept
+    {
+        avx2::fold (x, n, c.a, c.f, scalarFormula<Fold> (c));
+        return true;
     }
 };
 
@@ -218,14 +264,18 @@ struct SineFold
         return { 35.0 * w + 1.0, foldF (w), std::fmin (5.0 * w, 1.0), std::fmax (1.0 - 5.0 * w, 0.0) };
     }
 
-    static void apply (const Coeffs& c, const SlotContext& ctx, int i) noexcept
+    static float sample (const Coeffs& c, float x) noexcept
     {
-        for (int ch = 0; ch < ctx.numChannels; ++ch)
-        {
-            auto& x = ctx.channels[ch][i];
-            const double xd = x;
-            x = (float) ((std::sin (xd * c.a * 3.14159234129) * c.sineMix + xd * c.dryMix) * c.f);
-        }
+        const double xd = x;
+        return (float) ((std::sin (xd * c.a * 3.14159234129) * c.sineMix + xd * c.dryMix) * c.f);
+    }
+
+    static void apply (const Coeffs& c, const SlotContext& ctx, int i) noexcept  { applySample<SineFold> (c, ctx, i); }
+
+    static bool run (const Coeffs& c, float* x, int n) noexcept
+    {
+        avx2::sineFold (x, n, c.a, c.f, c.sineMix, c.dryMix, scalarFormula<SineFold> (c));
+        return true;
     }
 };
 
@@ -245,26 +295,31 @@ struct ZeroCross
         return { false, r, 1.0 - r, 3.0 / (1.0 - 0.98 * vd) - 3.0 };
     }
 
-    static void apply (const Coeffs& c, const SlotContext& ctx, int i) noexcept
+    static float sample (const Coeffs& c, float x) noexcept
     {
-        for (int ch = 0; ch < ctx.numChannels; ++ch)
+        if (c.silence)
+            return 0.0f;
+
+        const double xd = x;
+        const float o = (float) ((xd - std::fmin (std::fmax (xd, -c.r), c.r)) / c.oneMinusR);
+
+        if (o > -1.0f && o < 1.0f)
+            return (float) (std::pow (1.0 - std::pow ((double) (1.0f - std::abs (o)), 12.5), c.exponent) * (double) o);
+
+        return o;
+    }
+
+    static void apply (const Coeffs& c, const SlotContext& ctx, int i) noexcept  { applySample<ZeroCross> (c, ctx, i); }
+
+    static bool run (const Coeffs& c, float* x, int n) noexcept
+    {
+        if (c.silence)
         {
-            auto& x = ctx.channels[ch][i];
-
-            if (c.silence)
-            {
-                x = 0.0f;
-                continue;
-            }
-
-            const double xd = x;
-            const float o = (float) ((xd - std::fmin (std::fmax (xd, -c.r), c.r)) / c.oneMinusR);
-
-            if (o > -1.0f && o < 1.0f)
-                x = (float) (std::pow (1.0 - std::pow ((double) (1.0f - std::abs (o)), 12.5), c.exponent) * (double) o);
-            else
-                x = o;
+            std::fill (x, x + n, 0.0f);
+            return true;
         }
+
+        return avx2::zeroCross (x, n, c.r, c.oneMinusR, c.exponent, scalarFormula<ZeroCross> (c));
     }
 };
 
@@ -279,13 +334,17 @@ struct BitCrush
         return { std::pow ((double) v, 5.0) * 0.99 + 0.01 };
     }
 
-    static void apply (const Coeffs& c, const SlotContext& ctx, int i) noexcept
+    static float sample (const Coeffs& c, float x) noexcept
     {
-        for (int ch = 0; ch < ctx.numChannels; ++ch)
-        {
-            auto& x = ctx.channels[ch][i];
-            x = (float) (std::round ((double) x / c.q) * c.q);   // halves away from zero
-        }
+        return (float) (std::round ((double) x / c.q) * c.q);   // halves away from zero
+    }
+
+    static void apply (const Coeffs& c, const SlotContext& ctx, int i) noexcept  { applySample<BitCrush> (c, ctx, i); }
+
+    static bool run (const Coeffs& c, float* x, int n) noexcept
+    {
+        avx2::bitCrush (x, n, c.q, scalarFormula<BitCrush> (c));
+        return true;
     }
 };
 
@@ -306,6 +365,14 @@ struct SampleDivide
 
     static void apply (const Coeffs& c, const SlotContext& ctx, int i) noexcept
     {
+        step (c, ctx, i);
+        float& counter = *ctx.holdCounter;
+        counter = (float) std::fmod ((double) counter, c.period);
+    }
+
+    /** The counter's step and the channels' samples; leaves the counter before its remainder. */
+    static void step (const Coeffs& c, const SlotContext& ctx, int i) noexcept
+    {
         float& counter = *ctx.holdCounter;
         const float k = std::min (std::max (counter, 0.0f), 1.0f);   // before this sample's step
         counter = counter + 1.0f;
@@ -322,8 +389,24 @@ struct SampleDivide
             if (trigger)
                 held = input;
         }
+    }
+};
 
-        counter = (float) std::fmod ((double) counter, c.period);
+/** Sample Divide with the remainder as a compare-and-subtract: while the counter
+    is below twice the period, counter - period is exact (Sterbenz), so it equals
+    fmod; from there on (a period below 1, or a non-finite counter) fmod itself. */
+struct SampleDivideFastRemainder : SampleDivide
+{
+    static void apply (const Coeffs& c, const SlotContext& ctx, int i) noexcept
+    {
+        step (c, ctx, i);
+        float& counter = *ctx.holdCounter;
+        const double count = counter;
+
+        if (count < c.period)
+            return;
+
+        counter = (float) (count < 2.0 * c.period ? count - c.period : std::fmod (count, c.period));
     }
 };
 
@@ -338,13 +421,17 @@ struct DcOffset
         return { 0.5 * std::pow (2.0 * (double) v - 1.0, 5.0) };
     }
 
-    static void apply (const Coeffs& c, const SlotContext& ctx, int i) noexcept
+    static float sample (const Coeffs& c, float x) noexcept
     {
-        for (int ch = 0; ch < ctx.numChannels; ++ch)
-        {
-            auto& x = ctx.channels[ch][i];
-            x = (float) ((double) x + c.offset);
-        }
+        return (float) ((double) x + c.offset);
+    }
+
+    static void apply (const Coeffs& c, const SlotContext& ctx, int i) noexcept  { applySample<DcOffset> (c, ctx, i); }
+
+    static bool run (const Coeffs& c, float* x, int n) noexcept
+    {
+        avx2::addOffset (x, n, c.offset);
+        return true;
     }
 };
 
@@ -385,13 +472,17 @@ struct Gain
         return { g * g };
     }
 
-    static void apply (const Coeffs& c, const SlotContext& ctx, int i) noexcept
+    static float sample (const Coeffs& c, float x) noexcept
     {
-        for (int ch = 0; ch < ctx.numChannels; ++ch)
-        {
-            auto& x = ctx.channels[ch][i];
-            x = (float) ((double) x * c.factor);
-        }
+        return (float) ((double) x * c.factor);
+    }
+
+    static void apply (const Coeffs& c, const SlotContext& ctx, int i) noexcept  { applySample<Gain> (c, ctx, i); }
+
+    static bool run (const Coeffs& c, float* x, int n) noexcept
+    {
+        avx2::multiply (x, n, c.factor);
+        return true;
     }
 };
 
@@ -490,8 +581,43 @@ inline bool sameBits (float a, float b) noexcept
     return ua == ub;
 }
 
+/** Kernel::make (v, ctx), taken from the slot's cache when it holds the same
+    type, amount (bit for bit), rate and channel count. */
 template <typename Kernel>
-void runKernel (const float* amounts, bool amountIsConstant, const SlotContext& ctx, int numSamples) noexcept
+typename Kernel::Coeffs coefficientsFor (float v, const SlotContext& ctx) noexcept
+{
+    using Coeffs = typename Kernel::Coeffs;
+    static_assert (std::is_trivially_copyable_v<Coeffs> && sizeof (Coeffs) <= sizeof (ModuleSlots::CoefficientCache::coefficients));
+
+    auto* cache = ctx.cache;
+
+    if (cache == nullptr)
+        return Kernel::make (v, ctx);
+
+    uint32_t bits;
+    std::memcpy (&bits, &v, sizeof (bits));
+    Coeffs coeffs;
+
+    if (cache->type == ctx.type && cache->amountBits == bits && cache->numChannels == ctx.numChannels
+         && std::memcmp (&cache->processingRate, &ctx.processingRate, sizeof (double)) == 0)
+    {
+        std::memcpy (&coeffs, cache->coefficients, sizeof (coeffs));
+        return coeffs;
+    }
+
+    coeffs = Kernel::make (v, ctx);
+    std::memcpy (cache->coefficients, &coeffs, sizeof (coeffs));
+    cache->type = ctx.type;
+    cache->amountBits = bits;
+    cache->processingRate = ctx.processingRate;
+    cache->numChannels = ctx.numChannels;
+    return coeffs;
+}
+
+/** The scalar path over samples begin to end; amounts is indexed by sample (or
+    holds amounts[0] alone when amountIsConstant). */
+template <typename Kernel>
+void runKernel (const float* amounts, bool amountIsConstant, const SlotContext& ctx, int begin, int end) noexcept
 {
     if (amountIsConstant)
     {
@@ -500,9 +626,9 @@ void runKernel (const float* amounts, bool amountIsConstant, const SlotContext& 
         if (! Kernel::guard (v))
             return;
 
-        const auto coeffs = Kernel::make (v, ctx);
+        const auto coeffs = coefficientsFor<Kernel> (v, ctx);
 
-        for (int i = 0; i < numSamples; ++i)
+        for (int i = begin; i < end; ++i)
             Kernel::apply (coeffs, ctx, i);
 
         return;
@@ -515,7 +641,7 @@ void runKernel (const float* amounts, bool amountIsConstant, const SlotContext& 
     bool haveCoeffs = false;
     float coeffsAmount = 0.0f;
 
-    for (int i = 0; i < numSamples; ++i)
+    for (int i = begin; i < end; ++i)
     {
         const float v = amounts[i];
 
@@ -533,15 +659,185 @@ void runKernel (const float* amounts, bool amountIsConstant, const SlotContext& 
     }
 }
 
+/** Shorter runs of one amount inside a ramp go sample by sample: a vector run
+    costs a coefficient computation per run. */
+constexpr int minVectorRun = 16;
+
+/** The AVX2 path of a kernel with a run (): the block, or each run of one amount
+    within a ramp, goes through it channel by channel (the kernels have no state,
+    so the order of channels and samples does not matter); shorter runs and the
+    runs it declines take the scalar path. */
+template <typename Kernel>
+void runKernelAvx2 (const float* amounts, bool amountIsConstant, const SlotContext& ctx, int numSamples) noexcept
+{
+    const auto runVector = [&ctx, amountIsConstant] (float v, int start, int length) noexcept
+    {
+        const auto coeffs = amountIsConstant ? coefficientsFor<Kernel> (v, ctx) : Kernel::make (v, ctx);
+
+        for (int ch = 0; ch < ctx.numChannels; ++ch)
+            if (! Kernel::run (coeffs, ctx.channels[ch] + start, length))
+                return false;   // declines on the first channel already: nothing changed
+
+        return true;
+    };
+
+    if (amountIsConstant)
+    {
+        const float v = amounts[0];
+
+        if (Kernel::guard (v) && ! runVector (v, 0, numSamples))
+            runKernel<Kernel> (amounts, true, ctx, 0, numSamples);
+
+        return;
+    }
+
+    for (int start = 0; start < numSamples;)
+    {
+        const float v = amounts[start];
+        int end = start + 1;
+
+        while (end < numSamples && sameBits (amounts[end], v))
+            ++end;
+
+        const int length = end - start;
+
+        if (length < minVectorRun || (Kernel::guard (v) && ! runVector (v, start, length)))
+            runKernel<Kernel> (amounts, false, ctx, start, end);
+
+        start = end;
+    }
+}
+
+/** Sample Divide over a block of one amount: the shared counter runs ahead over a
+    chunk of samples, then each channel goes through the chunk with its held sample
+    in a register. The same operations as SampleDivideFastRemainder::apply, in
+    another order across channels, which share nothing but the counter. */
+void runSampleDivideConstant (float v, const SlotContext& ctx, int numSamples) noexcept
+{
+    if (! SampleDivide::guard (v))
+        return;
+
+    const auto c = coefficientsFor<SampleDivide> (v, ctx);
+    constexpr int chunk = 64;
+    double k[chunk], oneMinusK[chunk];
+    bool trigger[chunk];
+    float& counter = *ctx.holdCounter;
+
+    for (int start = 0; start < numSamples; start += chunk)
+    {
+        const int length = std::min (chunk, numSamples - start);
+
+        for (int i = 0; i < length; ++i)
+        {
+            const float kf = std::min (std::max (counter, 0.0f), 1.0f);
+            counter = counter + 1.0f;
+            const double count = counter;
+            trigger[i] = count >= c.period;
+            k[i] = kf;
+            oneMinusK[i] = 1.0 - k[i];
+
+            if (count >= c.period)
+                counter = (float) (count < 2.0 * c.period ? count - c.period : std::fmod (count, c.period));
+        }
+
+        for (int ch = 0; ch < ctx.numChannels; ++ch)
+        {
+            float* x = ctx.channels[ch] + start;
+            float& heldSample = ctx.heldSamples[ch * stride];
+            float held = heldSample;
+
+            for (int i = 0; i < length; ++i)
+            {
+                const float input = x[i];
+                x[i] = (float) ((double) held * k[i] + oneMinusK[i] * (double) input);
+                held = trigger[i] ? input : held;
+            }
+
+            heldSample = held;
+        }
+    }
+}
+
 inline bool isFilterType (int type) noexcept
 {
     return type == (int) ModuleType::lowPass || type == (int) ModuleType::highPass;
+}
+
+/** The reference: every type sample by sample, as the formulas say. */
+void processScalar (int type, const float* amounts, bool amountIsConstant, const SlotContext& ctx, int numSamples) noexcept
+{
+    const auto run = [&] (auto kernel) noexcept
+    {
+        runKernel<decltype (kernel)> (amounts, amountIsConstant, ctx, 0, numSamples);
+    };
+
+    switch ((ModuleType) type)
+    {
+        case ModuleType::softClip:      run (SoftClip{});     break;
+        case ModuleType::hardClip:      run (HardClip{});     break;
+        case ModuleType::heavy:         run (Heavy{});        break;
+        case ModuleType::asym:          run (Asym{});         break;
+        case ModuleType::rectify:       run (Rectify{});      break;
+        case ModuleType::fold:          run (Fold{});         break;
+        case ModuleType::sineFold:      run (SineFold{});     break;
+        case ModuleType::zeroCross:     run (ZeroCross{});    break;
+        case ModuleType::bitCrush:      run (BitCrush{});     break;
+        case ModuleType::sampleDivide:  run (SampleDivide{}); break;
+        case ModuleType::dc:            run (DcOffset{});     break;
+        case ModuleType::width:         run (Width{});        break;
+        case ModuleType::gain:          run (Gain{});         break;
+        case ModuleType::pan:           run (Pan{});          break;
+        case ModuleType::lowPass:       run (PassFilter<(int) ModuleType::lowPass>{});  break;
+        case ModuleType::highPass:      run (PassFilter<(int) ModuleType::highPass>{}); break;
+        case ModuleType::none:
+        default:                        break;
+    }
+}
+
+/** The same output through the AVX2 kernels where a type has one, and Sample
+    Divide's remainder without fmod; Width, Pan and the filters keep the scalar
+    code, which costs little. */
+void processAvx2 (int type, const float* amounts, bool amountIsConstant, const SlotContext& ctx, int numSamples) noexcept
+{
+    const auto vector = [&] (auto kernel) noexcept
+    {
+        runKernelAvx2<decltype (kernel)> (amounts, amountIsConstant, ctx, numSamples);
+    };
+
+    switch ((ModuleType) type)
+    {
+        case ModuleType::softClip:      vector (SoftClip{});  break;
+        case ModuleType::hardClip:      vector (HardClip{});  break;
+        case ModuleType::heavy:         vector (Heavy{});     break;
+        case ModuleType::asym:          vector (Asym{});      break;
+        case ModuleType::rectify:       vector (Rectify{});   break;
+        case ModuleType::fold:          vector (Fold{});      break;
+        case ModuleType::sineFold:      vector (SineFold{});  break;
+        case ModuleType::zeroCross:     vector (ZeroCross{}); break;
+        case ModuleType::bitCrush:      vector (BitCrush{});  break;
+        case ModuleType::dc:            vector (DcOffset{});  break;
+        case ModuleType::gain:          vector (Gain{});      break;
+        case ModuleType::sampleDivide:
+            if (amountIsConstant)
+                runSampleDivideConstant (amounts[0], ctx, numSamples);
+            else
+                runKernel<SampleDivideFastRemainder> (amounts, false, ctx, 0, numSamples);
+            break;
+        default:
+            processScalar (type, amounts, amountIsConstant, ctx, numSamples);
+            break;
+    }
 }
 
 } // namespace
 
 //==============================================================================
 ModuleSlots::ModuleSlots() = default;
+
+void ModuleSlots::setSimdPath (SimdPath path) noexcept
+{
+    simdPath = path == SimdPath::avx2 ? bestSimdPath() : SimdPath::scalar;
+}
 
 float ModuleSlots::filterCutoffForAmount (int type, float amount) noexcept
 {
@@ -651,28 +947,17 @@ void ModuleSlots::process (int band, int slot, int type,
     SlotContext ctx { channels, numChannels, processingRate,
                       holdCounters + slotIndex,
                       heldSamples.empty() ? nullptr : heldSamples.data() + slotIndex,
-                      moduleFilters.empty() ? nullptr : moduleFilters.data() + slotIndex };
+                      moduleFilters.empty() ? nullptr : moduleFilters.data() + slotIndex,
+                      type, nullptr };
 
-    switch ((ModuleType) type)
+    if (simdPath == SimdPath::avx2)
     {
-        case ModuleType::softClip:      runKernel<SoftClip>     (amounts, amountIsConstant, ctx, numSamples); break;
-        case ModuleType::hardClip:      runKernel<HardClip>     (amounts, amountIsConstant, ctx, numSamples); break;
-        case ModuleType::heavy:         runKernel<Heavy>        (amounts, amountIsConstant, ctx, numSamples); break;
-        case ModuleType::asym:          runKernel<Asym>         (amounts, amountIsConstant, ctx, numSamples); break;
-        case ModuleType::rectify:       runKernel<Rectify>      (amounts, amountIsConstant, ctx, numSamples); break;
-        case ModuleType::fold:          runKernel<Fold>         (amounts, amountIsConstant, ctx, numSamples); break;
-        case ModuleType::sineFold:      runKernel<SineFold>     (amounts, amountIsConstant, ctx, numSamples); break;
-        case ModuleType::zeroCross:     runKernel<ZeroCross>    (amounts, amountIsConstant, ctx, numSamples); break;
-        case ModuleType::bitCrush:      runKernel<BitCrush>     (amounts, amountIsConstant, ctx, numSamples); break;
-        case ModuleType::sampleDivide:  runKernel<SampleDivide> (amounts, amountIsConstant, ctx, numSamples); break;
-        case ModuleType::dc:            runKernel<DcOffset>     (amounts, amountIsConstant, ctx, numSamples); break;
-        case ModuleType::width:         runKernel<Width>        (amounts, amountIsConstant, ctx, numSamples); break;
-        case ModuleType::gain:          runKernel<Gain>         (amounts, amountIsConstant, ctx, numSamples); break;
-        case ModuleType::pan:           runKernel<Pan>          (amounts, amountIsConstant, ctx, numSamples); break;
-        case ModuleType::lowPass:       runKernel<PassFilter<(int) ModuleType::lowPass>>  (amounts, amountIsConstant, ctx, numSamples); break;
-        case ModuleType::highPass:      runKernel<PassFilter<(int) ModuleType::highPass>> (amounts, amountIsConstant, ctx, numSamples); break;
-        case ModuleType::none:
-        default:                        break;
+        ctx.cache = coefficientCaches + slotIndex;
+        processAvx2 (type, amounts, amountIsConstant, ctx, numSamples);
+    }
+    else
+    {
+        processScalar (type, amounts, amountIsConstant, ctx, numSamples);
     }
 }
 

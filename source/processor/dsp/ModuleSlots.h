@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../ModuleType.h"
+#include "SimdPath.h"
 #include <juce_dsp/juce_dsp.h>
 #include <cstdint>
 #include <vector>
@@ -54,6 +55,11 @@ public:
 
     ModuleSlots();
 
+    /** Chooses the scalar reference or the AVX2 kernels (bit-identical output);
+        avx2 falls back to scalar on a CPU or build without it. The default is
+        bestSimdPath(). Call it from the thread that runs the engine, between blocks. */
+    void setSimdPath (SimdPath path) noexcept;
+
     //==============================================================================
     /** What a complete preparation does to the module state: the per-channel vectors are sized for numChannels (surplus filters
         destroyed, new ones default-constructed, each with its own parameters
@@ -80,7 +86,9 @@ public:
     void slotTypeChanged (int band, int slot, int newType) noexcept;
 
     /** Applies one slot's transform to a whole block in place: sample outer,
-        channel inner, the type's guard tested per sample.
+        channel inner, the type's guard tested per sample. On the AVX2 path the
+        stateless types run channel by channel over each run of one amount, with
+        the same output.
 
         @param band, slot        the slot (0 to 3 each); its hold and filter state
         @param type              the slot's ModuleType id; 0 and out-of-range ids
@@ -150,13 +158,29 @@ public:
     const Filter& getFilter (int channel, int band, int slot) const noexcept
                                                                      { return moduleFilters[(size_t) stateIndex (channel, band, slot)]; }
 
+    //==============================================================================
+    /** A slot's coefficients for the last constant amount it ran with on the AVX2
+        path, and what they were computed from: they are a pure function of the type,
+        the amount, the rate and the channel count, so reusing them across blocks
+        changes no output bit. The scalar reference computes them every block. */
+    struct CoefficientCache
+    {
+        int type = 0;   // 0: empty
+        uint32_t amountBits = 0;
+        double processingRate = 0.0;
+        int numChannels = 0;
+        alignas (16) unsigned char coefficients[96];
+    };
+
 private:
     void resetSlotFilters (int band, int slot, int type, bool setType) noexcept;
 
+    CoefficientCache coefficientCaches[slotsPerChannel];
     float holdCounters[slotsPerChannel] {};   // Sample Divide's phase counter per slot, shared by the channels
     std::vector<float> heldSamples;           // Sample Divide's held value per channel and slot
     std::vector<Filter> moduleFilters;        // Low Pass / High Pass filter per channel and slot
     int numPreparedChannels = 0;
+    SimdPath simdPath = bestSimdPath();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ModuleSlots)
 };

@@ -1,0 +1,447 @@
+// Compiled with -mavx2 -mfma, and only called when the CPU has both. The module
+// formulas name their precision step by step, as in ModuleSlots.cpp: contraction
+// stays off, and the only fused multiply-adds are the power's deliberate ones.
+#if defined (__clang__)
+ #pragma clang fp contract (off)
+#elif defined (__GNUC__)
+ #pragma GCC optimize ("fp-contract=off")
+#endif
+
+#include "ModuleKernelsAvx2.h"
+#include "VectorMathAvx2.h"
+
+#include <cmath>
+
+namespace orvane::avx2
+{
+
+namespace
+{
+/** Four results as floats at both ends of a bracket; where they differ, or
+    where `needsScalar` is set, the sample goes to the scalar formula. */
+struct Result
+{
+    __m128 low, high;
+    __m256d needsScalar;
+};
+
+inline Result exact (__m128 value, __m256d needsScalar) noexcept    { return { value, value, needsScalar }; }
+
+inline __m256d signOf (__m256d x) noexcept   // +1 for x > 0, -1 otherwise
+{
+    return select (_mm256_cmp_pd (x, _mm256_setzero_pd(), _CMP_GT_OQ), _mm256_set1_pd (1.0), _mm256_set1_pd (-1.0));
+}
+
+inline __m256d notFinite (__m256d x) noexcept    { return _mm256_andnot_pd (isFinite (x), allOnes()); }
+
+/** Runs a formula over the samples, four at a time; the last few are padded
+    into a full vector. */
+template <typename Formula>
+void forEachQuad (float* samples, int numSamples, ScalarFormula scalar, Formula&& formula) noexcept
+{
+    const auto finish = [&] (float* x, __m128 input, const Result& r) noexcept
+    {
+        _mm_storeu_ps (x, r.low);
+
+        const auto differ = _mm_xor_si128 (_mm_castps_si128 (r.low), _mm_castps_si128 (r.high));
+        const auto straddles = _mm_movemask_ps (_mm_castsi128_ps (_mm_cmpeq_epi32 (differ, _mm_setzero_si128()))) ^ 0xf;
+        auto toScalar = straddles | _mm256_movemask_pd (r.needsScalar);
+
+        if (toScalar != 0)
+        {
+            alignas (16) float in[4];
+            _mm_store_ps (in, input);
+
+            for (int lane = 0; lane < 4; ++lane, toScalar >>= 1)
+                if ((toScalar & 1) != 0)
+                    x[lane] = scalar (in[lane]);
+        }
+    };
+
+    const auto quad = [&] (float* x) noexcept
+    {
+        const auto input = _mm_loadu_ps (x);
+        finish (x, input, formula (_mm256_cvtps_pd (input)));
+    };
+
+    int i = 0;
+
+    // Two quads per step, both computed before either is stored: their long
+    // dependency chains overlap.
+    for (; i + 8 <= numSamples; i += 8)
+    {
+        const auto first = _mm_loadu_ps (samples + i);
+        const auto second = _mm_loadu_ps (samples + i + 4);
+        const auto firstResult = formula (_mm256_cvtps_pd (first));
+        const auto secondResult = formula (_mm256_cvtps_pd (second));
+        finish (samples + i, first, firstResult);
+        finish (samples + i + 4, second, secondResult);
+    }
+
+    for (; i + 4 <= numSamples; i += 4)
+        quad (samples + i);
+
+    if (i < numSamples)
+    {
+        float padded[4] {};
+        const int rest = numSamples - i;
+
+        for (int k = 0; k < rest; ++k)
+            padded[k] = samples[i + k];
+
+        quad (padded);
+
+        for (int k = 0; k < rest; ++k)
+            samples[i + k] = padded[k];
+    }
+}
+
+inline bool sameBits (float a, float b) noexcept
+{
+    return _mm_cvtsi128_si32 (_mm_castps_si128 (_mm_set_ss (a))) == _mm_cvtsi128_si32 (_mm_castps_si128 (_mm_set_ss (b)));
+}
+
+inline bool usablePowExponent (double p) noexcept    { return p > 0.0 && p <= 1.0e300; }
+
+inline __m128 toFloat (__m256d x) noexcept           { return _mm256_cvtpd_ps (x); }
+} // namespace
+
+//==============================================================================
+bool softClip (float* samples, int numSamples, double invS, double gain, ScalarFormula scalar) noexcept
+{
+    if (! usablePowExponent (invS))
+        return false;
+
+    const auto p = _mm256_set1_pd (invS);
+    const auto g = _mm256_set1_pd (gain);
+    const auto one = _mm256_set1_pd (1.0);
+
+    forEachQuad (samples, numSamples, scalar, [&] (__m256d x) noexcept
+    {
+        const auto base = _mm256_sub_pd (one, fminLikeGlibc (absOf (x), one));
+        const auto power = powBracket (base, p);
+        const auto s = signOf (x);
+        const auto at = [&] (__m256d pw) noexcept { return toFloat (_mm256_mul_pd (_mm256_mul_pd (s, _mm256_sub_pd (one, pw)), g)); };
+        return Result { at (power.bracket.low), at (power.bracket.high), _mm256_or_pd (power.needsScalar, notFinite (x)) };
+    });
+
+    return true;
+}
+
+void hardClip (float* samples, int numSamples, double o, double makeUp, ScalarFormula scalar) noexcept
+{
+    const auto limit = _mm256_set1_pd (o);
+    const auto minusLimit = _mm256_set1_pd (-o);
+    const auto m = _mm256_set1_pd (makeUp);
+
+    forEachQuad (samples, numSamples, scalar, [&] (__m256d x) noexcept
+    {
+        const auto clipped = fmaxLikeGlibc (fminLikeGlibc (x, limit), minusLimit);
+        return exact (toFloat (_mm256_mul_pd (clipped, m)), notFinite (x));
+    });
+}
+
+bool heavy (float* samples, int numSamples, double p, double g, ScalarFormula scalar) noexcept
+{
+    if (! usablePowExponent (p))
+        return false;
+
+    const auto pv = _mm256_set1_pd (p);
+    const auto gv = _mm256_set1_pd (g);
+
+    forEachQuad (samples, numSamples, scalar, [&] (__m256d x) noexcept
+    {
+        const auto power = powBracket (absOf (x), pv);
+        const auto s = signOf (x);
+        const auto at = [&] (__m256d pw) noexcept { return toFloat (_mm256_mul_pd (_mm256_mul_pd (pw, s), gv)); };
+        return Result { at (power.bracket.low), at (power.bracket.high), _mm256_or_pd (power.needsScalar, notFinite (x)) };
+    });
+
+    return true;
+}
+
+bool asym (float* samples, int numSamples, double p, double g, ScalarFormula scalar) noexcept
+{
+    if (! usablePowExponent (p))
+        return false;
+
+    const auto pv = _mm256_set1_pd (p);
+    const auto gv = _mm256_set1_pd (g);
+    const auto one = _mm256_set1_pd (1.0);
+
+    forEachQuad (samples, numSamples, scalar, [&] (__m256d x) noexcept
+    {
+        // x >= 0 raises x, x < 0 raises |x + 1|: one power per sample either way.
+        const auto nonNegative = _mm256_cmp_pd (x, _mm256_setzero_pd(), _CMP_GE_OQ);
+        const auto power = powBracket (select (nonNegative, x, absOf (_mm256_add_pd (x, one))), pv);
+        const auto s = select (_mm256_cmp_pd (x, _mm256_set1_pd (-1.0), _CMP_GT_OQ), one, _mm256_set1_pd (-1.0));
+
+        const auto at = [&] (__m256d pw) noexcept
+        {
+            const auto y0 = toFloat (select (nonNegative, pw, _mm256_sub_pd (_mm256_mul_pd (s, pw), one)));
+            return toFloat (_mm256_mul_pd (_mm256_cvtps_pd (y0), gv));
+        };
+
+        // -0 raised to an exponent that rounds to 1 keeps its sign in glibc.
+        const auto minusZero = _mm256_castsi256_pd (_mm256_cmpeq_epi64 (_mm256_castpd_si256 (x), _mm256_castpd_si256 (_mm256_set1_pd (-0.0))));
+        return Result { at (power.bracket.low), at (power.bracket.high),
+                        _mm256_or_pd (_mm256_or_pd (power.needsScalar, notFinite (x)), minusZero) };
+    });
+
+    return true;
+}
+
+void rectify (float* samples, int numSamples, float v, float oneMinusV, float onePlusV) noexcept
+{
+    const auto vv = _mm256_set1_ps (v);
+    const auto a = _mm256_set1_ps (oneMinusV);
+    const auto b = _mm256_set1_ps (onePlusV);
+    const auto signBit = _mm256_set1_ps (-0.0f);
+
+    const auto eight = [&] (__m256 x) noexcept
+    {
+        return _mm256_mul_ps (_mm256_add_ps (_mm256_mul_ps (a, x), _mm256_mul_ps (_mm256_andnot_ps (signBit, x), vv)), b);
+    };
+
+    int i = 0;
+
+    for (; i + 8 <= numSamples; i += 8)
+        _mm256_storeu_ps (samples + i, eight (_mm256_loadu_ps (samples + i)));
+
+    for (; i < numSamples; ++i)
+        samples[i] = (oneMinusV * samples[i] + std::abs (samples[i]) * v) * onePlusV;
+}
+
+void fold (float* samples, int numSamples, double a, double f, ScalarFormula scalar) noexcept
+{
+    const auto av = _mm256_set1_pd (a);
+    const auto fv = _mm256_set1_pd (f);
+
+    forEachQuad (samples, numSamples, scalar, [&] (__m256d x) noexcept
+    {
+        auto t = fmodFour (absOf (_mm256_mul_pd (x, av)));
+        const auto above3 = _mm256_cmp_pd (t, _mm256_set1_pd (3.0), _CMP_GT_OQ);
+        const auto above1 = _mm256_cmp_pd (t, _mm256_set1_pd (1.0), _CMP_GT_OQ);
+        t = select (above3, _mm256_sub_pd (t, _mm256_set1_pd (4.0)),
+                    select (above1, _mm256_sub_pd (_mm256_set1_pd (2.0), t), t));
+        return exact (toFloat (_mm256_mul_pd (_mm256_mul_pd (signOf (x), t), fv)), notFinite (x));
+    });
+}
+
+void sineFold (float* samples, int numSamples, double a, double f, double sineMix, double dryMix, ScalarFormula scalar) noexcept
+{
+    const auto av = _mm256_set1_pd (a);
+    const auto fv = _mm256_set1_pd (f);
+    const auto sine = _mm256_set1_pd (sineMix);
+    const auto dry = _mm256_set1_pd (dryMix);
+
+    forEachQuad (samples, numSamples, scalar, [&] (__m256d x) noexcept
+    {
+        const auto finite = isFinite (x);
+        const auto argument = _mm256_mul_pd (_mm256_mul_pd (select (finite, x, _mm256_setzero_pd()), av), _mm256_set1_pd (3.14159234129));
+        const auto s = sinBracket (argument);
+        const auto dryPart = _mm256_mul_pd (x, dry);
+        const auto at = [&] (__m256d sn) noexcept { return toFloat (_mm256_mul_pd (_mm256_add_pd (_mm256_mul_pd (sn, sine), dryPart), fv)); };
+
+        return Result { at (s.low), at (s.high), _mm256_andnot_pd (finite, allOnes()) };
+    });
+}
+
+namespace
+{
+/** Zero Cross's samples whose inner power has a bracket of two doubles: the outer
+    power is needed at both ends, and these few go through it four at a time once
+    four have gathered, instead of running it twice for every quad. */
+class ZeroCrossRetries
+{
+public:
+    ZeroCrossRetries (float* samplesToUse, __m256d exponentToUse, ScalarFormula scalarToUse) noexcept
+        : samples (samplesToUse), exponent (exponentToUse), scalar (scalarToUse) {}
+
+    /** Queues a sample: its input, o, the outer argument's upper end, and the
+        float already written from the lower end. */
+    void add (int index, float input, double o, double argumentHigh, float fromLow) noexcept
+    {
+        entries[count++] = { index, input, o, argumentHigh, fromLow };
+
+        if (count == capacity)
+            flush();
+    }
+
+    /** Settles the queued samples: where the upper end gives another float, the
+        scalar formula decides. */
+    void flush() noexcept
+    {
+        if (count == 0)
+            return;
+
+        alignas (32) double o[capacity], argument[capacity];
+
+        for (int k = 0; k < capacity; ++k)
+        {
+            const auto& e = entries[k < count ? k : 0];
+            o[k] = e.o;
+            argument[k] = e.argumentHigh;
+        }
+
+        const auto outer = powBracket (_mm256_load_pd (argument), exponent);
+        alignas (16) float fromHigh[capacity];
+        _mm_store_ps (fromHigh, _mm256_cvtpd_ps (_mm256_mul_pd (outer.bracket.high, _mm256_load_pd (o))));
+        const int needsScalar = _mm256_movemask_pd (outer.needsScalar);
+
+        for (int k = 0; k < count; ++k)
+        {
+            const auto& e = entries[k];
+
+            if ((needsScalar & (1 << k)) != 0 || ! sameBits (fromHigh[k], e.fromLow))
+                samples[e.index] = scalar (e.input);
+        }
+
+        count = 0;
+    }
+
+private:
+    static constexpr int capacity = 4;
+
+    struct Entry
+    {
+        int index;
+        float input;
+        double o, argumentHigh;
+        float fromLow;
+    };
+
+    float* samples;
+    __m256d exponent;
+    ScalarFormula scalar;
+    Entry entries[capacity];
+    int count = 0;
+};
+} // namespace
+
+bool zeroCross (float* samples, int numSamples, double r, double oneMinusR, double exponent, ScalarFormula scalar) noexcept
+{
+    if (! usablePowExponent (exponent) || ! (exponent <= 150.0))   // the narrow bracket's proof covers exponents to 150
+        return false;
+
+    const auto rv = _mm256_set1_pd (r);
+    const auto minusR = _mm256_set1_pd (-r);
+    const auto divisor = _mm256_set1_pd (oneMinusR);
+    const auto e = _mm256_set1_pd (exponent);
+    const auto one = _mm256_set1_pd (1.0);
+    const auto innerExponent = _mm256_set1_pd (12.5);
+    ZeroCrossRetries retries (samples, e, scalar);
+
+    const auto quad = [&] (float* x, int index, int valid) noexcept
+    {
+        const auto input = _mm_loadu_ps (x);
+        const auto xd = _mm256_cvtps_pd (input);
+        const auto clamped = fminLikeGlibc (fmaxLikeGlibc (xd, minusR), rv);
+        const auto o = toFloat (_mm256_div_pd (_mm256_sub_pd (xd, clamped), divisor));
+        const auto od = _mm256_cvtps_pd (o);
+        const auto inside = _mm256_and_pd (_mm256_cmp_pd (od, _mm256_set1_pd (-1.0), _CMP_GT_OQ),
+                                           _mm256_cmp_pd (od, one, _CMP_LT_OQ));
+
+        // The inner power's bracket maps onto a bracket of the outer power's
+        // argument (1 - a falls as a rises), and the outer power rises with it.
+        // Mostly the inner bracket is one double, and so is the argument.
+        const auto base = _mm256_cvtps_pd (_mm_sub_ps (_mm_set1_ps (1.0f), _mm_andnot_ps (_mm_set1_ps (-0.0f), o)));
+        const auto inner = powBracket<true> (select (inside, base, one), innerExponent);
+        const auto argumentLow = _mm256_sub_pd (one, inner.bracket.high);
+        const auto argumentHigh = _mm256_sub_pd (one, inner.bracket.low);
+        const auto outer = powBracket (argumentLow, e);
+
+        const auto at = [&] (__m256d pw) noexcept { return toFloat (select (inside, _mm256_mul_pd (pw, od), od)); };
+        const auto low = at (outer.bracket.low);
+        const auto high = at (outer.bracket.high);
+        _mm_storeu_ps (x, low);
+
+        const auto needsScalar = _mm256_or_pd (notFinite (xd), _mm256_and_pd (inside, _mm256_or_pd (inner.needsScalar, outer.needsScalar)));
+        const auto twoArguments = _mm256_and_pd (inside, _mm256_cmp_pd (argumentLow, argumentHigh, _CMP_NEQ_UQ));
+        const auto straddles = _mm_movemask_ps (_mm_castsi128_ps (_mm_cmpeq_epi32 (_mm_xor_si128 (_mm_castps_si128 (low), _mm_castps_si128 (high)),
+                                                                                     _mm_setzero_si128()))) ^ 0xf;
+        const int toScalar = (straddles | _mm256_movemask_pd (needsScalar)) & valid;
+        const int toRetry = _mm256_movemask_pd (twoArguments) & ~toScalar & valid;
+
+        if ((toScalar | toRetry) == 0)
+            return;
+
+        alignas (16) float in[4], fromLow[4];
+        alignas (32) double oLanes[4], highLanes[4];
+        _mm_store_ps (in, input);
+        _mm_store_ps (fromLow, low);
+        _mm256_store_pd (oLanes, od);
+        _mm256_store_pd (highLanes, argumentHigh);
+
+        for (int lane = 0; lane < 4; ++lane)
+        {
+            if ((toScalar & (1 << lane)) != 0)
+                x[lane] = scalar (in[lane]);
+            else if ((toRetry & (1 << lane)) != 0)
+                retries.add (index + lane, in[lane], oLanes[lane], highLanes[lane], fromLow[lane]);
+        }
+    };
+
+    int i = 0;
+
+    for (; i + 4 <= numSamples; i += 4)
+        quad (samples + i, i, 0xf);
+
+    if (i < numSamples)
+    {
+        // The padded lanes write to a copy; only the real ones are queued, and
+        // their retries land in the samples by index.
+        // Flushed first, so that none of the queued results is written before
+        // the copy back.
+        retries.flush();
+        float padded[4] {};
+        const int rest = numSamples - i;
+
+        for (int k = 0; k < rest; ++k)
+            padded[k] = samples[i + k];
+
+        quad (padded, i, (1 << rest) - 1);
+
+        for (int k = 0; k < rest; ++k)
+            samples[i + k] = padded[k];
+    }
+
+    retries.flush();
+    return true;
+}
+
+void bitCrush (float* samples, int numSamples, double q, ScalarFormula scalar) noexcept
+{
+    const auto qv = _mm256_set1_pd (q);
+
+    forEachQuad (samples, numSamples, scalar, [&] (__m256d x) noexcept
+    {
+        return exact (toFloat (_mm256_mul_pd (roundHalfAway (_mm256_div_pd (x, qv)), qv)), notFinite (x));
+    });
+}
+
+void addOffset (float* samples, int numSamples, double offset) noexcept
+{
+    const auto ov = _mm256_set1_pd (offset);
+    int i = 0;
+
+    for (; i + 4 <= numSamples; i += 4)
+        _mm_storeu_ps (samples + i, _mm256_cvtpd_ps (_mm256_add_pd (_mm256_cvtps_pd (_mm_loadu_ps (samples + i)), ov)));
+
+    for (; i < numSamples; ++i)
+        samples[i] = (float) ((double) samples[i] + offset);
+}
+
+void multiply (float* samples, int numSamples, double factor) noexcept
+{
+    const auto fv = _mm256_set1_pd (factor);
+    int i = 0;
+
+    for (; i + 4 <= numSamples; i += 4)
+        _mm_storeu_ps (samples + i, _mm256_cvtpd_ps (_mm256_mul_pd (_mm256_cvtps_pd (_mm_loadu_ps (samples + i)), fv)));
+
+    for (; i < numSamples; ++i)
+        samples[i] = (float) ((double) samples[i] * factor);
+}
+
+} // namespace orvane::avx2

@@ -1,0 +1,40 @@
+#pragma once
+
+namespace orvane::avx2
+{
+
+/** A module type's scalar formula for one sample, with its coefficients: the
+    vector kernels hand it the samples they cannot prove exact (non-finite input,
+    a bracket that straddles two floats, an argument out of the vector range). */
+struct ScalarFormula
+{
+    float (*apply) (const void* coeffs, float x) noexcept;
+    const void* coeffs;
+
+    float operator() (float x) const noexcept    { return apply (coeffs, x); }
+};
+
+/** The module formulas over one channel's run of samples with a constant amount,
+    in place, four samples at a time. Each gives exactly the floats of the scalar
+    formula (ModuleSlots.cpp), whose coefficients it takes; the names follow the
+    coefficients there. The brackets rely on the formulas being monotonic in the
+    power or sine they contain, which holds for the coefficients the amounts give
+    (Sine Fold's sineMix is never negative).
+
+    Call them only when bestSimdPath() is SimdPath::avx2. The ones that return
+    bool return false, having changed nothing, for coefficients outside the range
+    their proof covers; the caller then runs the scalar formula.
+*/
+bool softClip  (float* samples, int numSamples, double invS, double gain, ScalarFormula scalar) noexcept;
+void hardClip  (float* samples, int numSamples, double o, double makeUp, ScalarFormula scalar) noexcept;
+bool heavy     (float* samples, int numSamples, double p, double g, ScalarFormula scalar) noexcept;
+bool asym      (float* samples, int numSamples, double p, double g, ScalarFormula scalar) noexcept;
+void rectify   (float* samples, int numSamples, float v, float oneMinusV, float onePlusV) noexcept;
+void fold      (float* samples, int numSamples, double a, double f, ScalarFormula scalar) noexcept;
+void sineFold  (float* samples, int numSamples, double a, double f, double sineMix, double dryMix, ScalarFormula scalar) noexcept;
+bool zeroCross (float* samples, int numSamples, double r, double oneMinusR, double exponent, ScalarFormula scalar) noexcept;
+void bitCrush  (float* samples, int numSamples, double q, ScalarFormula scalar) noexcept;
+void addOffset (float* samples, int numSamples, double offset) noexcept;
+void multiply  (float* samples, int numSamples, double factor) noexcept;
+
+} // namespace orvane::avx2
