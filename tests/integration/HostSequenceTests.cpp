@@ -16,16 +16,6 @@
 namespace
 {
 
-struct JuceEnvironment : ::testing::Environment
-{
-    void SetUp() override    { juce = std::make_unique<juce::ScopedJuceInitialiser_GUI>(); }
-    void TearDown() override { juce.reset(); }
-
-    std::unique_ptr<juce::ScopedJuceInitialiser_GUI> juce;
-};
-
-[[maybe_unused]] auto* const environment = ::testing::AddGlobalTestEnvironment (new JuceEnvironment);
-
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
 constexpr float gainType = 13.0f / 16.0f;   // the Gain module's normalised type

@@ -1,11 +1,6 @@
-// The scalar reference of the crossover network. Contraction stays off whatever
-// the build flags: a fused multiply-add would round differently from the filters
-// this network replaced and from the vector path.
-#if defined (__clang__)
- #pragma clang fp contract (off)
-#elif defined (__GNUC__)
- #pragma GCC optimize ("fp-contract=off")
-#endif
+// The scalar reference of the crossover network: bit for bit the filters it
+// replaced, and what the vector path is checked against.
+#include "ContractionOff.h"
 
 #include "CrossoverKernel.h"
 

@@ -1,13 +1,8 @@
-// Compiled with AVX2 enabled and only called on CPUs that have it. A fused
-// multiply-add would round differently from the scalar reference, so contraction
-// stays off whatever the build flags. Nothing here may be shared with the other
+// Compiled with AVX2 enabled and only called on CPUs that have it; its results
+// must equal the scalar reference's. Nothing here may be shared with the other
 // files (no inline functions or templates they also instantiate), or the linker
 // could keep this file's AVX2 copy for everyone.
-#if defined (__clang__)
- #pragma clang fp contract (off)
-#elif defined (__GNUC__)
- #pragma GCC optimize ("fp-contract=off")
-#endif
+#include "ContractionOff.h"
 
 #include "CrossoverKernel.h"
 
