@@ -183,8 +183,9 @@ void OrvaneAudioProcessor::retuneCrossovers() noexcept
 
 std::array<double, numCrossovers> OrvaneAudioProcessor::activeCrossoversInHz() const noexcept
 {
-    // Restored or constructed crossovers are stored as read, so they are put in
-    // order here too: an unordered or out-of-range position must never reach a filter.
+    // A restore keeps positions a text rounding short of the required gap, so
+    // they are put in order here too: an unordered or out-of-range position must
+    // never reach a filter.
     const auto& active = presets[(int) liveState.ab.load()];
     const float stored[numCrossovers] { load (active.crossovers[0]), load (active.crossovers[1]), load (active.crossovers[2]) };
     float clamped[numCrossovers];
