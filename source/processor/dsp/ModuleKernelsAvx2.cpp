@@ -249,6 +249,56 @@ void sineFold (float* samples, int numSamples, double a, double f, double sineMi
 
 namespace
 {
+/** Zero Cross's inner power, pow (x, 12.5) = x^12 sqrt (x), for floats x in
+    (0, 1] (the result stays normal), as a bracket of glibc's double at a fraction
+    of powBracket's cost: the powers and the root are carried as double-doubles,
+    the products made exact with fused multiply-adds, so the sum is within 2^-45
+    units in the last place of the true power. Where the low part is within 0.45
+    units, the true power is within 0.46 units of the high part, and glibc (within
+    0.54 units) gives the high part; elsewhere the bracket adds the neighbour on
+    the low part's side. Every float of the form 1 - |o| was checked against
+    glibc this way. */
+inline Bracket powTwelveAndAHalf (__m256d x) noexcept
+{
+    const auto twoProduct = [] (__m256d a, __m256d b, __m256d& high, __m256d& low) noexcept
+    {
+        high = _mm256_mul_pd (a, b);
+        low = _mm256_fmsub_pd (a, b, high);
+    };
+
+    // (aHigh + aLow) (bHigh + bLow), dropping aLow bLow (below 2^-104 relative).
+    const auto product = [&] (__m256d aHigh, __m256d aLow, __m256d bHigh, __m256d bLow, __m256d& high, __m256d& low) noexcept
+    {
+        __m256d p, e;
+        twoProduct (aHigh, bHigh, p, e);
+        e = _mm256_fmadd_pd (aHigh, bLow, e);
+        e = _mm256_fmadd_pd (aLow, bHigh, e);
+        high = _mm256_add_pd (p, e);
+        low = _mm256_add_pd (_mm256_sub_pd (p, high), e);
+    };
+
+    const auto x2 = _mm256_mul_pd (x, x);   // exact: x has 24 bits
+    __m256d x4High, x4Low, x8High, x8Low, x12High, x12Low;
+    twoProduct (x2, x2, x4High, x4Low);
+    product (x4High, x4Low, x4High, x4Low, x8High, x8Low);
+    product (x8High, x8Low, x4High, x4Low, x12High, x12Low);
+
+    // sqrt (x) = root + (x - root^2) / (2 root), the remainder exact by FMA.
+    const auto root = _mm256_sqrt_pd (x);
+    const auto rootLow = _mm256_div_pd (_mm256_mul_pd (_mm256_fnmadd_pd (root, root, x), _mm256_set1_pd (0.5)), root);
+
+    __m256d high, low;
+    product (x12High, x12Low, root, rootLow, high, low);
+
+    const auto unit = _mm256_sub_pd (high, stepPositive (high, -1));
+    const auto uncertain = _mm256_cmp_pd (absOf (low), _mm256_mul_pd (unit, _mm256_set1_pd (0.45)), _CMP_GT_OQ);
+    const auto down = _mm256_and_pd (uncertain, _mm256_cmp_pd (low, _mm256_setzero_pd(), _CMP_LT_OQ));
+    const auto up = _mm256_and_pd (uncertain, _mm256_cmp_pd (low, _mm256_setzero_pd(), _CMP_GT_OQ));
+    const auto bits = _mm256_castpd_si256 (high);   // all-ones lanes are -1 as integers
+    return { _mm256_castsi256_pd (_mm256_add_epi64 (bits, _mm256_castpd_si256 (down))),
+             _mm256_castsi256_pd (_mm256_sub_epi64 (bits, _mm256_castpd_si256 (up))) };
+}
+
 /** Zero Cross's samples whose inner power has a bracket of two doubles: the outer
     power is needed at both ends, and these few go through it four at a time once
     four have gathered, instead of running it twice for every quad. */
@@ -329,35 +379,48 @@ bool zeroCross (float* samples, int numSamples, double r, double oneMinusR, doub
     const auto divisor = _mm256_set1_pd (oneMinusR);
     const auto e = _mm256_set1_pd (exponent);
     const auto one = _mm256_set1_pd (1.0);
-    const auto innerExponent = _mm256_set1_pd (12.5);
     ZeroCrossRetries retries (samples, e, scalar);
 
-    const auto quad = [&] (float* x, int index, int valid) noexcept
+    // A quad in two stages, the inner power and then the outer one, so that two
+    // quads' stages can be interleaved: each power is a long dependency chain.
+    struct Quad
     {
-        const auto input = _mm_loadu_ps (x);
-        const auto xd = _mm256_cvtps_pd (input);
-        const auto clamped = fminLikeGlibc (fmaxLikeGlibc (xd, minusR), rv);
-        const auto o = toFloat (_mm256_div_pd (_mm256_sub_pd (xd, clamped), divisor));
-        const auto od = _mm256_cvtps_pd (o);
-        const auto inside = _mm256_and_pd (_mm256_cmp_pd (od, _mm256_set1_pd (-1.0), _CMP_GT_OQ),
-                                           _mm256_cmp_pd (od, one, _CMP_LT_OQ));
+        __m128 input;
+        __m256d xd, od, inside;
+        Bracket inner;
+        __m256d argumentLow, argumentHigh;
+    };
+
+    const auto innerStage = [&] (const float* x) noexcept
+    {
+        Quad q;
+        q.input = _mm_loadu_ps (x);
+        q.xd = _mm256_cvtps_pd (q.input);
+        const auto clamped = fminLikeGlibc (fmaxLikeGlibc (q.xd, minusR), rv);
+        const auto o = toFloat (_mm256_div_pd (_mm256_sub_pd (q.xd, clamped), divisor));
+        q.od = _mm256_cvtps_pd (o);
+        q.inside = _mm256_and_pd (_mm256_cmp_pd (q.od, _mm256_set1_pd (-1.0), _CMP_GT_OQ),
+                                  _mm256_cmp_pd (q.od, one, _CMP_LT_OQ));
 
         // The inner power's bracket maps onto a bracket of the outer power's
         // argument (1 - a falls as a rises), and the outer power rises with it.
         // Mostly the inner bracket is one double, and so is the argument.
         const auto base = _mm256_cvtps_pd (_mm_sub_ps (_mm_set1_ps (1.0f), _mm_andnot_ps (_mm_set1_ps (-0.0f), o)));
-        const auto inner = powBracket<true> (select (inside, base, one), innerExponent);
-        const auto argumentLow = _mm256_sub_pd (one, inner.bracket.high);
-        const auto argumentHigh = _mm256_sub_pd (one, inner.bracket.low);
-        const auto outer = powBracket (argumentLow, e);
+        q.inner = powTwelveAndAHalf (select (q.inside, base, one));
+        q.argumentLow = _mm256_sub_pd (one, q.inner.high);
+        q.argumentHigh = _mm256_sub_pd (one, q.inner.low);
+        return q;
+    };
 
-        const auto at = [&] (__m256d pw) noexcept { return toFloat (select (inside, _mm256_mul_pd (pw, od), od)); };
+    const auto outerStage = [&] (float* x, int index, int valid, const Quad& q, const CheckedBracket& outer) noexcept
+    {
+        const auto at = [&] (__m256d pw) noexcept { return toFloat (select (q.inside, _mm256_mul_pd (pw, q.od), q.od)); };
         const auto low = at (outer.bracket.low);
         const auto high = at (outer.bracket.high);
         _mm_storeu_ps (x, low);
 
-        const auto needsScalar = _mm256_or_pd (notFinite (xd), _mm256_and_pd (inside, _mm256_or_pd (inner.needsScalar, outer.needsScalar)));
-        const auto twoArguments = _mm256_and_pd (inside, _mm256_cmp_pd (argumentLow, argumentHigh, _CMP_NEQ_UQ));
+        const auto needsScalar = _mm256_or_pd (notFinite (q.xd), _mm256_and_pd (q.inside, outer.needsScalar));
+        const auto twoArguments = _mm256_and_pd (q.inside, _mm256_cmp_pd (q.argumentLow, q.argumentHigh, _CMP_NEQ_UQ));
         const auto straddles = _mm_movemask_ps (_mm_castsi128_ps (_mm_cmpeq_epi32 (_mm_xor_si128 (_mm_castps_si128 (low), _mm_castps_si128 (high)),
                                                                                      _mm_setzero_si128()))) ^ 0xf;
         const int toScalar = (straddles | _mm256_movemask_pd (needsScalar)) & valid;
@@ -368,10 +431,10 @@ bool zeroCross (float* samples, int numSamples, double r, double oneMinusR, doub
 
         alignas (16) float in[4], fromLow[4];
         alignas (32) double oLanes[4], highLanes[4];
-        _mm_store_ps (in, input);
+        _mm_store_ps (in, q.input);
         _mm_store_ps (fromLow, low);
-        _mm256_store_pd (oLanes, od);
-        _mm256_store_pd (highLanes, argumentHigh);
+        _mm256_store_pd (oLanes, q.od);
+        _mm256_store_pd (highLanes, q.argumentHigh);
 
         for (int lane = 0; lane < 4; ++lane)
         {
@@ -382,7 +445,23 @@ bool zeroCross (float* samples, int numSamples, double r, double oneMinusR, doub
         }
     };
 
+    const auto quad = [&] (float* x, int index, int valid) noexcept
+    {
+        const auto q = innerStage (x);
+        outerStage (x, index, valid, q, powBracket (q.argumentLow, e));
+    };
+
     int i = 0;
+
+    for (; i + 8 <= numSamples; i += 8)
+    {
+        const auto first = innerStage (samples + i);
+        const auto second = innerStage (samples + i + 4);
+        const auto firstOuter = powBracket (first.argumentLow, e);
+        const auto secondOuter = powBracket (second.argumentLow, e);
+        outerStage (samples + i, i, 0xf, first, firstOuter);
+        outerStage (samples + i + 4, i + 4, 0xf, second, secondOuter);
+    }
 
     for (; i + 4 <= numSamples; i += 4)
         quad (samples + i, i, 0xf);

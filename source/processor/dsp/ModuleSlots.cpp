@@ -14,6 +14,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <type_traits>
 
 namespace orvane
@@ -758,6 +760,67 @@ void runSampleDivideConstant (float v, const SlotContext& ctx, int numSamples) n
     }
 }
 
+/** Low Pass or High Pass over a block of one amount: the same operations per
+    channel as PassFilter::apply. The framework's filter keeps its state in private
+    members, which stay in memory when it runs in place (a store to the samples
+    might change them), so its recursion waits for a store and a load every
+    sample. A local copy of each channel's filter runs the block with its state in
+    registers, two channels at a time so that their recursions overlap, and then
+    takes the original's place (the filter can be copied but not assigned). */
+template <int filterType>
+void runFilterConstant (float v, const SlotContext& ctx, int numSamples) noexcept
+{
+    using Filter = ModuleSlots::Filter;
+    const auto c = coefficientsFor<PassFilter<filterType>> (v, ctx);
+
+    for (int ch = 0; ch < ctx.numChannels; ++ch)
+    {
+        auto& p = *ctx.filters[ch * stride].parameters;
+        p.g = c.g;
+        p.R2 = c.r2;
+        p.h = c.h;
+    }
+
+    const auto finiteOrZero = [] (float x) noexcept { return std::isfinite (x) ? x : 0.0f; };
+
+    const auto replace = [] (Filter& original, const Filter& copy) noexcept
+    {
+        std::destroy_at (&original);
+        ::new (&original) Filter (copy);
+    };
+
+    int ch = 0;
+
+    for (; ch + 2 <= ctx.numChannels; ch += 2)
+    {
+        Filter first (ctx.filters[ch * stride]), second (ctx.filters[(ch + 1) * stride]);
+        float* a = ctx.channels[ch];
+        float* b = ctx.channels[ch + 1];
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const float inputA = finiteOrZero (a[i]);
+            const float inputB = finiteOrZero (b[i]);
+            a[i] = first.processSample (inputA);
+            b[i] = second.processSample (inputB);
+        }
+
+        replace (ctx.filters[ch * stride], first);
+        replace (ctx.filters[(ch + 1) * stride], second);
+    }
+
+    if (ch < ctx.numChannels)
+    {
+        Filter last (ctx.filters[ch * stride]);
+        float* a = ctx.channels[ch];
+
+        for (int i = 0; i < numSamples; ++i)
+            a[i] = last.processSample (finiteOrZero (a[i]));
+
+        replace (ctx.filters[ch * stride], last);
+    }
+}
+
 inline bool isFilterType (int type) noexcept
 {
     return type == (int) ModuleType::lowPass || type == (int) ModuleType::highPass;
@@ -794,9 +857,9 @@ void processScalar (int type, const float* amounts, bool amountIsConstant, const
     }
 }
 
-/** The same output through the AVX2 kernels where a type has one, and Sample
-    Divide's remainder without fmod; Width, Pan and the filters keep the scalar
-    code, which costs little. */
+/** The same output through the AVX2 kernels where a type has one, Sample
+    Divide's remainder without fmod, and the filters' state in registers; Width
+    and Pan keep the scalar code, which costs little. */
 void processAvx2 (int type, const float* amounts, bool amountIsConstant, const SlotContext& ctx, int numSamples) noexcept
 {
     const auto vector = [&] (auto kernel) noexcept
@@ -823,6 +886,21 @@ void processAvx2 (int type, const float* amounts, bool amountIsConstant, const S
             else
                 runKernel<SampleDivideFastRemainder> (amounts, false, ctx, 0, numSamples);
             break;
+        case ModuleType::lowPass:
+            if (amountIsConstant)
+                runFilterConstant<(int) ModuleType::lowPass> (amounts[0], ctx, numSamples);
+            else
+                runKernel<PassFilter<(int) ModuleType::lowPass>> (amounts, false, ctx, 0, numSamples);
+            break;
+        case ModuleType::highPass:
+            if (amountIsConstant)
+                runFilterConstant<(int) ModuleType::highPass> (amounts[0], ctx, numSamples);
+            else
+                runKernel<PassFilter<(int) ModuleType::highPass>> (amounts, false, ctx, 0, numSamples);
+            break;
+        case ModuleType::width:
+        case ModuleType::pan:
+        case ModuleType::none:
         default:
             processScalar (type, amounts, amountIsConstant, ctx, numSamples);
             break;

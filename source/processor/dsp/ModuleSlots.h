@@ -87,8 +87,9 @@ public:
 
     /** Applies one slot's transform to a whole block in place: sample outer,
         channel inner, the type's guard tested per sample. On the AVX2 path the
-        stateless types run channel by channel over each run of one amount, with
-        the same output.
+        stateless types run channel by channel over each run of one amount, and
+        the filters a block of one amount two channels at a time, with the same
+        output.
 
         @param band, slot        the slot (0 to 3 each); its hold and filter state
         @param type              the slot's ModuleType id; 0 and out-of-range ids
