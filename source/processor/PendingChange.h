@@ -23,6 +23,9 @@ struct PendingChange
     {
         value.store (newValue, std::memory_order_relaxed);
         pending.store (true, std::memory_order_release);
+
+        if (anyPending != nullptr)
+            anyPending->store (true, std::memory_order_release);
     }
 
     /** Lowers the flag; returns true and the latest value if it was raised. */
@@ -41,6 +44,38 @@ struct PendingChange
 
     std::atomic<float> value { 0.0f };
     std::atomic<bool> pending { false };
+    std::atomic<bool>* anyPending = nullptr;   // the flag of the set this change belongs to, if any
+};
+
+/** A fixed number of PendingChanges with one flag raised by every publish, so the
+    taker can skip looking at each of them when none has changed.
+
+    Each change raises its own flag before the set's, so a taker that lowers the
+    set's flag and then takes each change misses nothing: a publish it does not
+    see yet raises the set's flag again for the next round.
+*/
+template <int numChanges>
+class PendingChangeSet
+{
+public:
+    PendingChangeSet() noexcept
+    {
+        for (auto& change : changes)
+            change.anyPending = &anyPending;
+    }
+
+    PendingChange& operator[] (int index) noexcept               { return changes[index]; }
+    const PendingChange& operator[] (int index) const noexcept   { return changes[index]; }
+
+    /** Lowers the set's flag; returns true if any change may have been published since the last call. */
+    bool takeAny() noexcept
+    {
+        return anyPending.load (std::memory_order_relaxed) && anyPending.exchange (false, std::memory_order_acquire);
+    }
+
+private:
+    PendingChange changes[(size_t) numChanges];
+    std::atomic<bool> anyPending { false };
 };
 
 } // namespace orvane

@@ -198,7 +198,7 @@ private:
     std::vector<float> wetAmounts;    // the wet ramp's values over a block
     DryDelay dryDelay;
 
-    PendingChange pendingChanges[ParameterIds::numParameters];
+    PendingChangeSet<ParameterIds::numParameters> pendingChanges;
     std::atomic<bool> rampJumpRequested { false };
     bool dspOversampled = false;
     std::atomic<int> oversamplingLatency { 0 };

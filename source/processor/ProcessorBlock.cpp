@@ -80,7 +80,9 @@ void OrvaneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
 
 void OrvaneAudioProcessor::takeHandOver() noexcept
 {
-    const auto jumpRamps = rampJumpRequested.exchange (false);
+    // A plain load first, as in PendingChange::take: the exchange is a locked
+    // read-modify-write that nearly every block would pay for nothing.
+    const auto jumpRamps = rampJumpRequested.load (std::memory_order_relaxed) && rampJumpRequested.exchange (false);
     applyPendingChanges();
 
     if (jumpRamps)

@@ -106,6 +106,9 @@ void OrvaneAudioProcessor::parameterChanged (const juce::String& parameterID, fl
 //==============================================================================
 void OrvaneAudioProcessor::applyPendingChanges() noexcept
 {
+    if (! pendingChanges.takeAny())
+        return;
+
     bool activityChanged = false;
     bool crossoversChanged = false;
 
