@@ -1,11 +1,7 @@
 // Compiled with -mavx2 -mfma, and only called when the CPU has both. The module
 // formulas name their precision step by step, as in ModuleSlots.cpp: contraction
 // stays off, and the only fused multiply-adds are the power's deliberate ones.
-#if defined (__clang__)
- #pragma clang fp contract (off)
-#elif defined (__GNUC__)
- #pragma GCC optimize ("fp-contract=off")
-#endif
+#include "ContractionOff.h"
 
 #include "ModuleKernelsAvx2.h"
 #include "VectorMathAvx2.h"

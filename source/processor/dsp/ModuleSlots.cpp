@@ -1,13 +1,7 @@
-// The module formulas name their precision step by step; a fused
-// multiply-add would round differently (and differently between the constant and
-// the ramping path). Keep contraction off for this file whatever the build flags
-// (set before the includes, so the framework's inline filter code is compiled the
-// same way); it must not be compiled with -ffast-math either.
-#if defined (__clang__)
- #pragma clang fp contract (off)
-#elif defined (__GNUC__)
- #pragma GCC optimize ("fp-contract=off")
-#endif
+// The module formulas name their precision step by step; a fused multiply-add
+// would round differently (and differently between the constant and the ramping
+// path, and the vector path).
+#include "ContractionOff.h"
 
 #include "ModuleSlots.h"
 #include "ModuleKernelsAvx2.h"
