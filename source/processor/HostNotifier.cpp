@@ -1,4 +1,5 @@
 #include "HostNotifier.h"
+#include "ParameterIds.h"
 
 #include <pluginterfaces/vst/ivsteditcontroller.h>
 
@@ -7,13 +8,11 @@ namespace orvane
 
 namespace
 {
-    /** The VST3 id the framework's wrapper gives a parameter: the hash of its id,
-        without the sign bit. */
     Steinberg::Vst::ParamID vst3IdOf (juce::AudioProcessorParameter& parameter)
     {
         const auto* withId = dynamic_cast<juce::HostedAudioProcessorParameter*> (&parameter);
         jassert (withId != nullptr);
-        return (Steinberg::Vst::ParamID) withId->getParameterID().hashCode() & 0x7fffffffu;
+        return (Steinberg::Vst::ParamID) ParameterIds::vst3Id (withId->getParameterID());
     }
 
     void editInHost (Steinberg::Vst::IComponentHandler& handler, juce::AudioProcessorParameter& parameter, float value)

@@ -57,6 +57,10 @@ namespace ParameterIds
 
     /** The layout position of an id, or -1 for anything that is not one of the 54. */
     int layoutIndex (const juce::String& id) noexcept;
+
+    /** The number under which JUCE's VST3 layer publishes a parameter id to hosts:
+        the id's hash with the top bit cleared, which some hosts cannot take. */
+    inline juce::uint32 vst3Id (const juce::String& id) noexcept   { return (juce::uint32) id.hashCode() & 0x7fffffffu; }
 }
 
 } // namespace orvane

@@ -18,9 +18,7 @@ ParameterLookup::ParameterLookup (juce::AudioPluginInstance& plugin)
 
 juce::String ParameterLookup::vst3IdFor (const juce::String& id)
 {
-    // The JUCE VST3 wrapper hashes the id and clears the top bit, which some
-    // hosts cannot take in a parameter id.
-    return juce::String ((juce::uint32) id.hashCode() & 0x7fffffffu);
+    return juce::String (ParameterIds::vst3Id (id));
 }
 
 juce::AudioProcessorParameter* ParameterLookup::find (const juce::String& id) const
