@@ -97,7 +97,7 @@ inline bool sameBits (float a, float b) noexcept
     return _mm_cvtsi128_si32 (_mm_castps_si128 (_mm_set_ss (a))) == _mm_cvtsi128_si32 (_mm_castps_si128 (_mm_set_ss (b)));
 }
 
-inline bool usablePowExponent (double p) noexcept    { return p > 0.0 && p <= 1.0e300; }
+inline bool usablePowExponent (double p) noexcept    { return p > 0.0 && p <= maxPowExponent; }
 
 inline __m128 toFloat (__m256d x) noexcept           { return _mm256_cvtpd_ps (x); }
 } // namespace
@@ -367,7 +367,7 @@ private:
 
 bool zeroCross (float* samples, int numSamples, double r, double oneMinusR, double exponent, ScalarFormula scalar) noexcept
 {
-    if (! usablePowExponent (exponent) || ! (exponent <= 150.0))   // the narrow bracket's proof covers exponents to 150
+    if (! usablePowExponent (exponent))
         return false;
 
     const auto rv = _mm256_set1_pd (r);

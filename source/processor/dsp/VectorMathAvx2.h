@@ -90,23 +90,15 @@ inline __m256d fmodFour (__m256d x) noexcept
 //==============================================================================
 namespace detail
 {
-    // ln 2 in two parts; the high part has 32 significant bits, so that k times it
-    // is exact for every exponent k of a double (and for k / 128 below).
-    constexpr double ln2High = 0x1.62e42feep-1;
-    constexpr double ln2Low  = 0x1.a39ef35793c76p-33;
-
-    /** a + b = sum + error exactly. */
-    inline void twoSum (__m256d a, __m256d b, __m256d& sum, __m256d& error) noexcept
-    {
-        sum = _mm256_add_pd (a, b);
-        const auto bVirtual = _mm256_sub_pd (sum, a);
-        const auto aVirtual = _mm256_sub_pd (sum, bVirtual);
-        error = _mm256_add_pd (_mm256_sub_pd (a, aVirtual), _mm256_sub_pd (b, bVirtual));
-    }
-
-    /** log (x) as high + low, for positive normal finite x, with an absolute error
-        of about 2^-66 (plus 2^-100 relative). */
-    inline void logTwoPart (__m256d x, __m256d& high, __m256d& low) noexcept
+    /** log (x) for positive normal finite x, within 2^-48 relative plus 2^-53.8
+        absolute. log x = k ln2 + logC + log1p (r), r = z invC - 1, with z the
+        mantissa (0.7 to 1.4) and invC, logC from z's interval, so |r| < 2^-7.58;
+        log1p runs to r^6 / 6. The absolute part is the rounding of logC, of
+        logC + log1p and the series' tail (below 2^-55.9 outside the interval
+        that holds 1); the relative part the last rounding, ln 2's rounding times
+        k, and in the interval of 1 (where k = 0 and logC = 0) the series' tail,
+        below 2^-48.2 of the result. */
+    inline __m256d logOf (__m256d x) noexcept
     {
         const auto& t = vectorPowTables;
         const auto ix = _mm256_castpd_si256 (x);
@@ -122,62 +114,31 @@ namespace detail
         const auto z = _mm256_castsi256_pd (_mm256_sub_epi64 (ix, _mm256_and_si256 (tmp, _mm256_set1_epi64x ((int64_t) (0xfffULL << 52)))));
         alignas (32) int64_t lanes[4];
         _mm256_store_si256 ((__m256i*) lanes, index);
-        const auto e0 = _mm256_load_pd (&t.log[lanes[0]].invC), e1 = _mm256_load_pd (&t.log[lanes[1]].invC);
-        const auto e2 = _mm256_load_pd (&t.log[lanes[2]].invC), e3 = _mm256_load_pd (&t.log[lanes[3]].invC);
-        const auto low01 = _mm256_unpacklo_pd (e0, e1), high01 = _mm256_unpackhi_pd (e0, e1);
-        const auto low23 = _mm256_unpacklo_pd (e2, e3), high23 = _mm256_unpackhi_pd (e2, e3);
-        const auto invC = _mm256_permute2f128_pd (low01, low23, 0x20);
-        const auto logCHigh = _mm256_permute2f128_pd (high01, high23, 0x20);
-        const auto logCLow = _mm256_permute2f128_pd (low01, low23, 0x31);
+        const auto e02 = _mm256_set_m128d (_mm_load_pd (&t.log[lanes[2]].invC), _mm_load_pd (&t.log[lanes[0]].invC));
+        const auto e13 = _mm256_set_m128d (_mm_load_pd (&t.log[lanes[3]].invC), _mm_load_pd (&t.log[lanes[1]].invC));
+        const auto invC = _mm256_unpacklo_pd (e02, e13);
+        const auto logC = _mm256_unpackhi_pd (e02, e13);
 
-        // r = z * invC - 1 exactly, as r + rLow: the product in two parts, and the
-        // product minus 1 is exact (it lies between 0.5 and 2).
-        const auto product = _mm256_mul_pd (z, invC);
-        const auto productLow = _mm256_fmsub_pd (z, invC, product);
-        const auto rSum = _mm256_sub_pd (product, _mm256_set1_pd (1.0));
-        const auto r = _mm256_add_pd (rSum, productLow);
-        const auto rLow = _mm256_add_pd (_mm256_sub_pd (rSum, r), productLow);
+        const auto r = _mm256_fmsub_pd (z, invC, _mm256_set1_pd (1.0));
 
-        // log1p (r + rLow) for |r| < 2^-7.9: r - r^2 / 2 in two parts, the rest of
-        // the series (to r^8; r^9 / 9 is below 2^-73) in plain doubles.
-        const auto square = _mm256_mul_pd (r, r);
-        const auto squareLow = _mm256_fmsub_pd (r, r, square);
-        const auto minusHalfSquare = _mm256_mul_pd (_mm256_set1_pd (-0.5), square);
-        __m256d series, seriesError;
-        twoSum (r, minusHalfSquare, series, seriesError);
+        // log1p (r) = r + r^2 (-1/2 + r/3 + r^2 (-1/4 + r/5 - r^2/6)).
+        const auto r2 = _mm256_mul_pd (r, r);
+        const auto near = _mm256_fmadd_pd (r, _mm256_set1_pd (1.0 / 3.0), _mm256_set1_pd (-0.5));
+        auto far = _mm256_fmadd_pd (r, _mm256_set1_pd (-1.0 / 6.0), _mm256_set1_pd (1.0 / 5.0));
+        far = _mm256_fmadd_pd (r, far, _mm256_set1_pd (-1.0 / 4.0));
+        const auto series = _mm256_fmadd_pd (r2, _mm256_fmadd_pd (r2, far, near), r);
 
-        auto tail = _mm256_set1_pd (-1.0 / 8.0);
-        tail = _mm256_fmadd_pd (tail, r, _mm256_set1_pd (1.0 / 7.0));
-        tail = _mm256_fmadd_pd (tail, r, _mm256_set1_pd (-1.0 / 6.0));
-        tail = _mm256_fmadd_pd (tail, r, _mm256_set1_pd (1.0 / 5.0));
-        tail = _mm256_fmadd_pd (tail, r, _mm256_set1_pd (-1.0 / 4.0));
-        tail = _mm256_fmadd_pd (tail, r, _mm256_set1_pd (1.0 / 3.0));
-
-        auto small = _mm256_add_pd (rLow, seriesError);
-        small = _mm256_fnmadd_pd (_mm256_set1_pd (0.5), squareLow, small);
-        small = _mm256_fnmadd_pd (r, rLow, small);
-        small = _mm256_fmadd_pd (tail, _mm256_mul_pd (square, r), small);
-
-        // + k ln 2 + logC
-        __m256d a, aError, b, bError;
-        twoSum (_mm256_mul_pd (k, _mm256_set1_pd (ln2High)), logCHigh, a, aError);
-        twoSum (a, series, b, bError);
-        auto lowSum = _mm256_add_pd (aError, bError);
-        lowSum = _mm256_add_pd (lowSum, _mm256_add_pd (_mm256_mul_pd (k, _mm256_set1_pd (ln2Low)), logCLow));
-        lowSum = _mm256_add_pd (lowSum, small);
-
-        // |b| is far above |lowSum| (b is 0 only for x = 1, where lowSum is too),
-        // so the fast form of the error-free sum holds.
-        high = _mm256_add_pd (b, lowSum);
-        low = _mm256_sub_pd (lowSum, _mm256_sub_pd (high, b));
+        return _mm256_fmadd_pd (k, _mm256_set1_pd (0.6931471805599453), _mm256_add_pd (logC, series));
     }
 
-    /** exp (high + low) for |high| < 708 (a normal result) as mantissa * 2^exponent:
-        mantissa (between 0.99 and 2.01) is within 0.52 units in the last place,
-        and mantissa + residual within about 0.02 units of the true value. */
+    /** exp (y) for |y| < 708 (a normal result) as mantissa * 2^exponent, the
+        mantissa between 0.99 and 2.01. exp (y) = 2^(kd / 128) exp (r) with
+        |r| < 2^-8.5 and exp (r) - 1 to r^5 / 120 (less than 2^-60.7 left out);
+        the mantissa is within half a unit in the last place plus 2^-53 relative
+        (the table's rounding, none for kd = 0) of the true value. */
     struct ExpParts
     {
-        __m256d mantissa, residual;
+        __m256d mantissa, kd;
         __m256i exponent;   // already shifted into a double's exponent field
 
         __m256d scaled (__m256d m) const noexcept
@@ -186,60 +147,55 @@ namespace detail
         }
     };
 
-    inline ExpParts expTwoPart (__m256d high, __m256d low) noexcept
+    inline ExpParts expOf (__m256d y) noexcept
     {
         const auto& t = vectorPowTables;
         constexpr double n = VectorPowTables::expSize;
 
-        const auto kd = _mm256_round_pd (_mm256_mul_pd (high, _mm256_set1_pd (n / 0.6931471805599453)),
+        const auto kd = _mm256_round_pd (_mm256_mul_pd (y, _mm256_set1_pd (n / 0.6931471805599453)),
                                          _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
         const auto ki = _mm256_cvtpd_epi32 (kd);   // exact: |kd| < 2^17
 
-        // high - kd ln2 / 128: kd times the 32-bit part is exact, and so is the
-        // difference (the two are within a factor of two, or kd is 0).
-        auto r = _mm256_sub_pd (high, _mm256_mul_pd (kd, _mm256_set1_pd (ln2High / n)));
-        r = _mm256_add_pd (r, _mm256_sub_pd (low, _mm256_mul_pd (kd, _mm256_set1_pd (ln2Low / n))));
+        // y - kd ln2 / 128, with ln 2 in two parts: the high one has 32 bits, so
+        // the first step is exact (kd times it fits a double, and is within a
+        // factor of two of y or zero).
+        auto r = _mm256_fnmadd_pd (kd, _mm256_set1_pd (0x1.62e42feep-1 / n), y);
+        r = _mm256_fnmadd_pd (kd, _mm256_set1_pd (0x1.a39ef35793c76p-33 / n), r);
 
-        // exp (r) - 1 for |r| < 2^-8.4, to r^6 / 720 (r^7 / 5040 is below 2^-71).
-        auto p = _mm256_set1_pd (1.0 / 720.0);
-        p = _mm256_fmadd_pd (p, r, _mm256_set1_pd (1.0 / 120.0));
-        p = _mm256_fmadd_pd (p, r, _mm256_set1_pd (1.0 / 24.0));
+        auto p = _mm256_fmadd_pd (r, _mm256_set1_pd (1.0 / 120.0), _mm256_set1_pd (1.0 / 24.0));
         p = _mm256_fmadd_pd (p, r, _mm256_set1_pd (1.0 / 6.0));
         p = _mm256_fmadd_pd (p, r, _mm256_set1_pd (0.5));
         const auto expM1 = _mm256_fmadd_pd (_mm256_mul_pd (r, r), p, r);
 
         alignas (16) int32_t j[4];
         _mm_store_si128 ((__m128i*) j, _mm_and_si128 (ki, _mm_set1_epi32 (VectorPowTables::expSize - 1)));
-        const auto pair02 = _mm256_set_m128d (_mm_load_pd (&t.twoToJ[j[2]].high), _mm_load_pd (&t.twoToJ[j[0]].high));
-        const auto pair13 = _mm256_set_m128d (_mm_load_pd (&t.twoToJ[j[3]].high), _mm_load_pd (&t.twoToJ[j[1]].high));
-        const auto tHigh = _mm256_unpacklo_pd (pair02, pair13);
-        const auto tLow = _mm256_unpackhi_pd (pair02, pair13);
-        const auto tail = _mm256_fmadd_pd (tHigh, expM1, tLow);
-        const auto mantissa = _mm256_add_pd (tHigh, tail);
-
-        // tHigh >= |tail|, so the rounding error of that sum is exact (Fast2Sum).
-        const auto residual = _mm256_add_pd (_mm256_sub_pd (tHigh, mantissa), tail);
+        const auto twoToJ = _mm256_setr_pd (t.twoToJ[j[0]], t.twoToJ[j[1]], t.twoToJ[j[2]], t.twoToJ[j[3]]);
         const auto exponent = _mm256_slli_epi64 (_mm256_cvtepi32_epi64 (_mm_srai_epi32 (ki, 7)), 52);
-        return { mantissa, residual, exponent };
+        return { _mm256_fmadd_pd (twoToJ, expM1, twoToJ), kd, exponent };
     }
 }
 
-/** pow (x, p) for x >= 0 (or -0) and finite p > 0, as a bracket of glibc's double.
+/** The largest exponent powBracket takes. */
+constexpr double maxPowExponent = 256.0;
 
-    exp (p log x) with log x in two parts and the product p log x made exact with
-    a fused multiply-add; the result is within 0.53 units in the last place of the
-    true power, glibc's within 0.54 (its source states that bound), so glibc's
-    double is this one or a neighbour. Exact results (0 and 1) have a bracket of
-    one value. Lanes with x subnormal, infinite or NaN, or a result that would be
-    subnormal or overflow, are left to the scalar code.
+/** pow (x, p) for x >= 0 (or -0) and 0 < p <= maxPowExponent, as a bracket of
+    glibc's double.
 
-    With `narrow`, the bracket is this double alone wherever the unrounded value
-    lies within 0.42 units of it (most lanes): the error before rounding is below
-    0.04 units for exponents up to 150, so the true power is within 0.46 units of
-    it, and glibc's rounding cannot reach a neighbour. Elsewhere the bracket is
-    this double and the neighbour on the residual's side.
+    exp (p log x) in plain doubles, and a bracket as wide as the error bound of
+    each lane. In units U of 2^-53 times the result, y = p log x is within
+    34.3 |y| + 0.57 p + 0.01 of the true value (from logOf's bounds and the
+    product's rounding); exp adds half a unit of the mantissa (at most 1 U) and
+    1 U for the table unless kd = 0; glibc is within 0.54 units in the last place,
+    at most 1.08 U. Every representable step of the mantissa is at least 1 U, so
+    3 + 64 |y| + p + (1 unless kd = 0) steps either side hold glibc's double with
+    room to spare. Results near 1 (|y| small) thus get a bracket of a few steps,
+    which keeps formulas that subtract them from 1 exact; elsewhere most lanes
+    still give one float at both ends.
+
+    Exact results (0 and 1) have a bracket of one value. Lanes with x subnormal,
+    infinite or NaN, or a result that would be subnormal or overflow, are left to
+    the scalar code.
 */
-template <bool narrow = false>
 inline CheckedBracket powBracket (__m256d x, __m256d p) noexcept
 {
     const auto zero = _mm256_cmp_pd (x, _mm256_setzero_pd(), _CMP_EQ_OQ);
@@ -247,41 +203,31 @@ inline CheckedBracket powBracket (__m256d x, __m256d p) noexcept
     const auto normal = _mm256_and_pd (_mm256_cmp_pd (x, _mm256_set1_pd (0x1p-1022), _CMP_GE_OQ),
                                        _mm256_cmp_pd (x, _mm256_set1_pd (1.7976931348623157e308), _CMP_LE_OQ));
 
-    __m256d logHigh, logLow;
-    detail::logTwoPart (select (normal, x, _mm256_set1_pd (1.0)), logHigh, logLow);
+    const auto y = _mm256_mul_pd (p, detail::logOf (select (normal, x, _mm256_set1_pd (1.0))));
+    const auto absY = absOf (y);
 
-    const auto yHigh = _mm256_mul_pd (p, logHigh);
-    const auto yLow = _mm256_fmadd_pd (p, logLow, _mm256_fmsub_pd (p, logHigh, yHigh));
-
-    const auto inRange = _mm256_cmp_pd (absOf (yHigh), _mm256_set1_pd (708.0), _CMP_LT_OQ);
-    const auto underflowsToZero = _mm256_cmp_pd (yHigh, _mm256_set1_pd (-746.0), _CMP_LT_OQ);
+    const auto inRange = _mm256_cmp_pd (absY, _mm256_set1_pd (708.0), _CMP_LT_OQ);
+    const auto underflowsToZero = _mm256_cmp_pd (y, _mm256_set1_pd (-746.0), _CMP_LT_OQ);
     const auto computed = _mm256_and_pd (normal, inRange);
-
-    const auto parts = detail::expTwoPart (select (inRange, yHigh, _mm256_setzero_pd()), select (inRange, yLow, _mm256_setzero_pd()));
     const auto exactZero = _mm256_or_pd (zero, _mm256_and_pd (normal, underflowsToZero));
 
-    __m256d low, high;
+    const auto parts = detail::expOf (_mm256_and_pd (inRange, y));
 
-    if constexpr (narrow)
-    {
-        // The unit below the mantissa is never larger than the one above.
-        const auto unit = _mm256_sub_pd (parts.mantissa, stepPositive (parts.mantissa, -1));
-        const auto uncertain = _mm256_cmp_pd (absOf (parts.residual), _mm256_mul_pd (unit, _mm256_set1_pd (0.42)), _CMP_GT_OQ);
-        const auto down = _mm256_and_pd (uncertain, _mm256_cmp_pd (parts.residual, _mm256_setzero_pd(), _CMP_LT_OQ));
-        const auto up = _mm256_and_pd (uncertain, _mm256_cmp_pd (parts.residual, _mm256_setzero_pd(), _CMP_GT_OQ));
-        const auto bits = _mm256_castpd_si256 (parts.mantissa);   // all-ones lanes are -1 as integers
-        low = parts.scaled (_mm256_castsi256_pd (_mm256_add_epi64 (bits, _mm256_castpd_si256 (down))));
-        high = parts.scaled (_mm256_castsi256_pd (_mm256_sub_epi64 (bits, _mm256_castpd_si256 (up))));
-    }
-    else
-    {
-        low = parts.scaled (stepPositive (parts.mantissa, -1));
-        high = parts.scaled (stepPositive (parts.mantissa, 1));
-    }
+    // The step count, rounded up to an integer in the low bits of 2^52 + steps
+    // (the extra 1 covers rounding to nearest); none where x is 1 (y = 0 and
+    // the mantissa is exactly 1).
+    const auto tableUsed = _mm256_and_pd (_mm256_cmp_pd (parts.kd, _mm256_setzero_pd(), _CMP_NEQ_UQ), _mm256_set1_pd (1.0));
+    const auto stepCount = _mm256_add_pd (_mm256_fmadd_pd (absY, _mm256_set1_pd (64.0), _mm256_add_pd (p, _mm256_set1_pd (4.0 + 0x1p52))),
+                                          tableUsed);
+    const auto steps = _mm256_andnot_si256 (_mm256_castpd_si256 (one),
+                                            _mm256_sub_epi64 (_mm256_castpd_si256 (stepCount), _mm256_castpd_si256 (_mm256_set1_pd (0x1p52))));
+
+    const auto bits = _mm256_castpd_si256 (parts.mantissa);
+    const auto notZero = _mm256_andnot_pd (exactZero, allOnes());
 
     CheckedBracket result;
-    result.bracket.low = select (one, _mm256_set1_pd (1.0), select (exactZero, _mm256_setzero_pd(), low));
-    result.bracket.high = select (one, _mm256_set1_pd (1.0), select (exactZero, _mm256_setzero_pd(), high));
+    result.bracket.low = _mm256_and_pd (notZero, parts.scaled (_mm256_castsi256_pd (_mm256_sub_epi64 (bits, steps))));
+    result.bracket.high = _mm256_and_pd (notZero, parts.scaled (_mm256_castsi256_pd (_mm256_add_epi64 (bits, steps))));
     result.needsScalar = _mm256_andnot_pd (_mm256_or_pd (_mm256_or_pd (zero, one), _mm256_or_pd (computed, exactZero)), allOnes());
     return result;
 }

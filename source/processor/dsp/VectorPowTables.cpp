@@ -16,14 +16,6 @@ namespace
         return d;
     }
 
-    // Extended precision (64 mantissa bits on x86-64) gives each table value to
-    // about 2^-64 relative, which the power's error budget needs.
-    void split (long double value, double& high, double& low) noexcept
-    {
-        high = (double) value;
-        low = (double) (value - (long double) high);
-    }
-
     VectorPowTables makeTables() noexcept
     {
         VectorPowTables t {};
@@ -37,16 +29,16 @@ namespace
 
             if (start <= 1.0 && 1.0 < end)
             {
-                entry = { 1.0, 0.0, 0.0, 0.0 };
+                entry = { 1.0, 0.0 };
                 continue;
             }
 
             entry.invC = 1.0 / (0.5 * (start + end));
-            split (-std::log ((long double) entry.invC), entry.logCHigh, entry.logCLow);
+            entry.logC = (double) -std::log ((long double) entry.invC);   // extended precision: rounded once
         }
 
         for (int j = 0; j < VectorPowTables::expSize; ++j)
-            split (std::exp2 ((long double) j / (long double) VectorPowTables::expSize), t.twoToJ[j].high, t.twoToJ[j].low);
+            t.twoToJ[j] = (double) std::exp2 ((long double) j / (long double) VectorPowTables::expSize);
 
         return t;
     }

@@ -6,16 +6,13 @@ namespace orvane
 /** The tables behind the vector power function (VectorMathAvx2.h).
 
     The logarithm splits its argument's mantissa z into 128 intervals; for each,
-    invC is close to 1 / z in the middle of it and logC (in two parts, high and
-    low) is -log (invC), so that log z = logC + log1p (z * invC - 1) with a small
-    argument to log1p. An entry's values sit together (one 32-byte load each,
-    cheaper than gathers). The interval that holds 1 has invC = 1 and logC = 0, so
-    that the logarithm of numbers near 1 loses nothing to the table.
+    invC is close to 1 / z in the middle of it and logC is -log (invC), so that
+    log z = logC + log1p (z * invC - 1) with a small argument to log1p. An entry's
+    two values sit together (one 16-byte load, cheaper than gathers). The interval
+    that holds 1 has invC = 1 and logC = 0, so that the logarithm of numbers near 1
+    loses nothing to the table.
 
-    The exponential takes exp2 (j / 128) from twoToJ (high and low part, together).
-
-    The low parts carry the bits a double cannot hold, so that the power's result
-    is within a fraction of a unit in the last place above half a unit.
+    The exponential takes exp2 (j / 128) from twoToJ.
 */
 struct VectorPowTables
 {
@@ -26,11 +23,10 @@ struct VectorPowTables
         the logarithm's interval: the intervals then run from about 0.7 to 1.4. */
     static constexpr unsigned long long logOffset = 0x3fe6955500000000ULL;
 
-    struct LogEntry { double invC, logCHigh, logCLow, unused; };
-    struct ExpEntry { double high, low; };
+    struct LogEntry { double invC, logC; };
 
-    alignas (32) LogEntry log[logSize];
-    alignas (16) ExpEntry twoToJ[expSize];
+    alignas (16) LogEntry log[logSize];
+    double twoToJ[expSize];
 };
 
 /** Filled once when the library loads, before any audio runs. */

@@ -1,0 +1,162 @@
+// The vector power's brackets against glibc's pow, lane by lane: every bracket
+// must hold glibc's double, exact results must be exact, and results near 1 must
+// keep a bracket of a few steps (Soft Clip and Asym subtract them from 1). Built
+// with the AVX2 flags; the cases skip on CPUs without AVX2 and FMA.
+
+#include "processor/dsp/SimdPath.h"
+#include "processor/dsp/VectorMathAvx2.h"
+
+#include <gtest/gtest.h>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+
+namespace
+{
+using namespace orvane::avx2;
+
+int64_t bitsOf (double x)
+{
+    int64_t bits;
+    std::memcpy (&bits, &x, sizeof (bits));
+    return bits;
+}
+
+struct Lane
+{
+    double low, high;
+    bool needsScalar;
+};
+
+Lane powLane (double x, double p)
+{
+    const auto result = powBracket (_mm256_set1_pd (x), _mm256_set1_pd (p));
+    alignas (32) double low[4], high[4], needsScalar[4];
+    _mm256_store_pd (low, result.bracket.low);
+    _mm256_store_pd (high, result.bracket.high);
+    _mm256_store_pd (needsScalar, result.needsScalar);
+    return { low[0], high[0], bitsOf (needsScalar[0]) != 0 };
+}
+
+struct PowRange
+{
+    const char* name;
+    double (*base) (std::mt19937_64&);
+    double (*exponent) (std::mt19937_64&);
+};
+
+void PrintTo (const PowRange& range, std::ostream* os)    { *os << range.name; }
+
+double unit (std::mt19937_64& rng)    { return std::uniform_real_distribution<double> (0.0, 1.0) (rng); }
+
+double anyFloat (std::mt19937_64& rng)   // every positive finite float, by bit pattern
+{
+    for (;;)
+    {
+        const auto bits = (uint32_t) rng() & 0x7fffffffu;
+        float x;
+        std::memcpy (&x, &bits, sizeof (x));
+
+        if (std::isfinite (x))
+            return x;
+    }
+}
+
+const PowRange powRanges[] = {
+    { "Heavy and Asym: any float, exponents 0.01 to 1",
+      anyFloat, [] (std::mt19937_64& rng) { return 1.0 - 0.99 * unit (rng); } },
+    { "Soft Clip: bases just below 1, exponents 1 to 100",
+      [] (std::mt19937_64& rng) { return (double) (1.0f - (float) std::exp2 (-24.0 * unit (rng))); },
+      [] (std::mt19937_64& rng) { return 1.0 + 99.0 * unit (rng); } },
+    { "Asym: doubles within 2^-30 of 1 either side, exponents 0.01 to 1",
+      [] (std::mt19937_64& rng) { return 1.0 + (unit (rng) - 0.5) * std::exp2 (-30.0 * unit (rng)); },
+      [] (std::mt19937_64& rng) { return 1.0 - 0.99 * unit (rng); } },
+    { "Zero Cross: bases in (0, 1], exponents up to 150",
+      [] (std::mt19937_64& rng) { return std::exp2 (-40.0 * unit (rng)); },
+      [] (std::mt19937_64& rng) { return 150.0 * unit (rng) + 1.0e-3; } },
+    { "results near overflow and underflow, exponents up to the largest",
+      [] (std::mt19937_64& rng) { return unit (rng) < 0.5 ? std::exp2 (-1074.0 * unit (rng)) : std::exp2 (1023.0 * unit (rng)); },
+      [] (std::mt19937_64& rng) { return orvane::avx2::maxPowExponent * unit (rng) + 1.0e-9; } },
+};
+
+class VectorPow : public testing::TestWithParam<PowRange>
+{
+protected:
+    void SetUp() override
+    {
+        if (orvane::bestSimdPath() != orvane::SimdPath::avx2)
+            GTEST_SKIP() << "this CPU has no AVX2 and FMA";
+    }
+};
+
+TEST_P (VectorPow, BracketsHoldGlibcPow)
+{
+    std::mt19937_64 rng (11);
+    int computed = 0;
+
+    for (int i = 0; i < 400000; ++i)
+    {
+        const auto x = GetParam().base (rng);
+        const auto p = GetParam().exponent (rng);
+        const auto lane = powLane (x, p);
+
+        if (lane.needsScalar)
+            continue;
+
+        ++computed;
+        const auto expected = std::pow (x, p);
+        ASSERT_LE (lane.low, expected) << std::hexfloat << "pow (" << x << ", " << p << ")";
+        ASSERT_GE (lane.high, expected) << std::hexfloat << "pow (" << x << ", " << p << ")";
+
+        // A result within 2^-9 of 1 (at exponents up to 1) has a bracket of a
+        // few steps: 1 - pow keeps its digits.
+        if (p <= 1.0 && std::abs (std::log (x) * p) < 0x1p-9)
+        {
+            ASSERT_LE (bitsOf (lane.high) - bitsOf (lane.low), 16) << std::hexfloat << "pow (" << x << ", " << p << ")";
+        }
+    }
+
+    EXPECT_GT (computed, 150000);   // most of each range is the vector code's own
+}
+
+INSTANTIATE_TEST_SUITE_P (Ranges, VectorPow, testing::ValuesIn (powRanges),
+                          [] (const testing::TestParamInfo<PowRange>& range) { return "Range" + std::to_string (range.index); });
+
+TEST (VectorPowSpecials, ExactResultsAndScalarLanes)
+{
+    if (orvane::bestSimdPath() != orvane::SimdPath::avx2)
+        GTEST_SKIP() << "this CPU has no AVX2 and FMA";
+
+    constexpr auto inf = std::numeric_limits<double>::infinity();
+    constexpr auto nan = std::numeric_limits<double>::quiet_NaN();
+
+    struct Case { double x, p; bool needsScalar; double exact; };
+    const Case cases[] = {
+        { 0.0,      0.5,   false, 0.0 },
+        { -0.0,     0.5,   false, 0.0 },
+        { 1.0,      0.37,  false, 1.0 },
+        { 1.0,      150.0, false, 1.0 },
+        { 1.0e-20,  100.0, false, 0.0 },   // far below the smallest subnormal
+        { 0x1p-1030, 0.5,  true,  0.0 },   // subnormal base
+        { 1.0e-5,   63.0,  true,  0.0 },   // subnormal result
+        { 1.0e300,  2.0,   true,  0.0 },   // overflow
+        { inf,      0.5,   true,  0.0 },
+        { nan,      0.5,   true,  0.0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << std::hexfloat << "pow (" << c.x << ", " << c.p << ")");
+        const auto lane = powLane (c.x, c.p);
+        EXPECT_EQ (lane.needsScalar, c.needsScalar);
+
+        if (! c.needsScalar)
+        {
+            EXPECT_EQ (bitsOf (lane.low), bitsOf (c.exact));
+            EXPECT_EQ (bitsOf (lane.high), bitsOf (c.exact));
+        }
+    }
+}
+
+} // namespace
