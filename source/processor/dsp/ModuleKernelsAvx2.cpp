@@ -495,6 +495,37 @@ void bitCrush (float* samples, int numSamples, double q, ScalarFormula scalar) n
     });
 }
 
+void sampleDivide (float* samples, int numSamples, const double* k, const double* oneMinusK,
+                   const int* triggers, int numTriggers, float& held) noexcept
+{
+    float h = held;
+
+    // Between two triggers the held sample is one value, and the samples are
+    // independent of each other.
+    for (int t = 0, start = 0; t <= numTriggers; ++t)
+    {
+        const int end = t < numTriggers ? triggers[t] + 1 : numSamples;
+        const float nextHeld = t < numTriggers ? samples[end - 1] : h;   // the trigger's input, before its output replaces it
+        const auto hv = _mm256_set1_pd ((double) h);
+        int i = start;
+
+        for (; i + 4 <= end; i += 4)
+        {
+            const auto input = _mm256_cvtps_pd (_mm_loadu_ps (samples + i));
+            const auto mixed = _mm256_add_pd (_mm256_mul_pd (hv, _mm256_loadu_pd (k + i)), _mm256_mul_pd (_mm256_loadu_pd (oneMinusK + i), input));
+            _mm_storeu_ps (samples + i, _mm256_cvtpd_ps (mixed));
+        }
+
+        for (; i < end; ++i)
+            samples[i] = (float) ((double) h * k[i] + oneMinusK[i] * (double) samples[i]);
+
+        h = nextHeld;
+        start = end;
+    }
+
+    held = h;
+}
+
 void addOffset (float* samples, int numSamples, double offset) noexcept
 {
     const auto ov = _mm256_set1_pd (offset);

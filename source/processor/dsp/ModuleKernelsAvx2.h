@@ -35,6 +35,12 @@ void sineFold  (float* samples, int numSamples, double a, double f, double sineM
 bool zeroCross (float* samples, int numSamples, double r, double oneMinusR, double exponent, ScalarFormula scalar) noexcept;
 void bitCrush  (float* samples, int numSamples, double q, ScalarFormula scalar) noexcept;
 void addOffset (float* samples, int numSamples, double offset) noexcept;
+
+/** Sample Divide's mix for one channel, in place: x = held k + (1 - k) x per
+    sample, where held becomes the input of each sample listed in triggers (in
+    rising order) after that sample's output; held is updated. */
+void sampleDivide (float* samples, int numSamples, const double* k, const double* oneMinusK,
+                   const int* triggers, int numTriggers, float& held) noexcept;
 void multiply  (float* samples, int numSamples, double factor) noexcept;
 
 } // namespace orvane::avx2

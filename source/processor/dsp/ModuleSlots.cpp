@@ -705,52 +705,43 @@ void runKernelAvx2 (const float* amounts, bool amountIsConstant, const SlotConte
 }
 
 /** Sample Divide over a block of one amount: the shared counter runs ahead over a
-    chunk of samples, then each channel goes through the chunk with its held sample
-    in a register. The same operations as SampleDivideFastRemainder::apply, in
-    another order across channels, which share nothing but the counter. */
+    chunk of samples, noting where it triggers, then each channel goes through the
+    chunk in vectors between its triggers. The same operations as
+    SampleDivideFastRemainder::apply, in another order across channels, which
+    share nothing but the counter. */
 void runSampleDivideConstant (float v, const SlotContext& ctx, int numSamples) noexcept
 {
     if (! SampleDivide::guard (v))
         return;
 
     const auto c = coefficientsFor<SampleDivide> (v, ctx);
-    constexpr int chunk = 64;
+    constexpr int chunk = 256;
     double k[chunk], oneMinusK[chunk];
-    bool trigger[chunk];
+    int triggers[chunk];
     float& counter = *ctx.holdCounter;
 
     for (int start = 0; start < numSamples; start += chunk)
     {
         const int length = std::min (chunk, numSamples - start);
+        int numTriggers = 0;
 
         for (int i = 0; i < length; ++i)
         {
             const float kf = std::min (std::max (counter, 0.0f), 1.0f);
             counter = counter + 1.0f;
             const double count = counter;
-            trigger[i] = count >= c.period;
             k[i] = kf;
             oneMinusK[i] = 1.0 - k[i];
 
             if (count >= c.period)
+            {
+                triggers[numTriggers++] = i;
                 counter = (float) (count < 2.0 * c.period ? count - c.period : std::fmod (count, c.period));
+            }
         }
 
         for (int ch = 0; ch < ctx.numChannels; ++ch)
-        {
-            float* x = ctx.channels[ch] + start;
-            float& heldSample = ctx.heldSamples[ch * stride];
-            float held = heldSample;
-
-            for (int i = 0; i < length; ++i)
-            {
-                const float input = x[i];
-                x[i] = (float) ((double) held * k[i] + oneMinusK[i] * (double) input);
-                held = trigger[i] ? input : held;
-            }
-
-            heldSample = held;
-        }
+            avx2::sampleDivide (ctx.channels[ch] + start, length, k, oneMinusK, triggers, numTriggers, ctx.heldSamples[ch * stride]);
     }
 }
 
