@@ -85,11 +85,34 @@ void CrossoverNetwork::process (const juce::dsp::AudioBlock<const float>& source
     for (; ch < numChannels; ++ch)
         processCrossoverChannel (coefficients, channelStates[(size_t) ch], input (ch), output (ch), numSamples);
 
-    // What juce::dsp::LinkwitzRileyFilter's own block processing does after every block.
+    snapStatesToZero();
+}
+
+void CrossoverNetwork::snapStatesToZero() noexcept
+{
+    // What juce::dsp::LinkwitzRileyFilter's own block processing does after every
+    // block: util::snapToZero on each state. On Intel that sets every value not
+    // beyond +-1e-8 (NaN too) to zero; here without a branch, so that the states
+    // are snapped in vectors instead of through a compare and jump each.
+   #if JUCE_INTEL
+    const auto snapped = [] (float x) noexcept { return (x < -1.0e-8f || x > 1.0e-8f) ? x : 0.0f; };
+
+    for (auto& channel : channelStates)
+    {
+        for (auto& filter : channel.filters)
+        {
+            filter.s1 = snapped (filter.s1);
+            filter.s2 = snapped (filter.s2);
+            filter.s3 = snapped (filter.s3);
+            filter.s4 = snapped (filter.s4);
+        }
+    }
+   #else
     for (auto& channel : channelStates)
         for (auto& filter : channel.filters)
             for (auto* s : { &filter.s1, &filter.s2, &filter.s3, &filter.s4 })
                 juce::dsp::util::snapToZero (*s);
+   #endif
 }
 
 } // namespace orvane

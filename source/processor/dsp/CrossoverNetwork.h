@@ -60,6 +60,7 @@ private:
     static constexpr int numCrossovers = CrossoverLanes<float>::numCrossovers;
 
     void updateCoefficients() noexcept;
+    void snapStatesToZero() noexcept;
 
     double processingRate = 44100.0;
     std::array<float, numCrossovers> cutoffs;

@@ -512,14 +512,17 @@ struct Pan   // needs two channels or more (checked by process)
         return c;
     }
 
+    static double gainOf (const Coeffs& c, int channel, int numChannels) noexcept
+    {
+        return channel < ModuleSlots::maxCachedPanChannels ? c.gains[channel] : gainFor (c.base, c.spread, channel, numChannels);
+    }
+
     static void apply (const Coeffs& c, const SlotContext& ctx, int i) noexcept
     {
         for (int ch = 0; ch < ctx.numChannels; ++ch)
         {
             auto& x = ctx.channels[ch][i];
-            const double gain = ch < ModuleSlots::maxCachedPanChannels ? c.gains[ch]
-                                                                      : gainFor (c.base, c.spread, ch, ctx.numChannels);
-            x = (float) ((double) x * gain);
+            x = (float) ((double) x * gainOf (c, ch, ctx.numChannels));
         }
     }
 };
@@ -745,6 +748,18 @@ void runSampleDivideConstant (float v, const SlotContext& ctx, int numSamples) n
     }
 }
 
+/** Pan over a block of one amount: each channel's gain is one value. */
+void runPanConstant (float v, const SlotContext& ctx, int numSamples) noexcept
+{
+    if (! Pan::guard (v))
+        return;
+
+    const auto c = coefficientsFor<Pan> (v, ctx);
+
+    for (int ch = 0; ch < ctx.numChannels; ++ch)
+        avx2::multiply (ctx.channels[ch], numSamples, Pan::gainOf (c, ch, ctx.numChannels));
+}
+
 /** Low Pass or High Pass over a block of one amount: the same operations per
     channel as PassFilter::apply. The framework's filter keeps its state in private
     members, which stay in memory when it runs in place (a store to the samples
@@ -843,8 +858,8 @@ void processScalar (int type, const float* amounts, bool amountIsConstant, const
 }
 
 /** The same output through the AVX2 kernels where a type has one, Sample
-    Divide's remainder without fmod, and the filters' state in registers; Width
-    and Pan keep the scalar code, which costs little. */
+    Divide's remainder without fmod, the filters' state in registers and Pan's
+    gains per channel; Width keeps the scalar code, which costs little. */
 void processAvx2 (int type, const float* amounts, bool amountIsConstant, const SlotContext& ctx, int numSamples) noexcept
 {
     const auto vector = [&] (auto kernel) noexcept
@@ -883,8 +898,13 @@ void processAvx2 (int type, const float* amounts, bool amountIsConstant, const S
             else
                 runKernel<PassFilter<(int) ModuleType::highPass>> (amounts, false, ctx, 0, numSamples);
             break;
-        case ModuleType::width:
         case ModuleType::pan:
+            if (amountIsConstant)
+                runPanConstant (amounts[0], ctx, numSamples);
+            else
+                processScalar (type, amounts, false, ctx, numSamples);
+            break;
+        case ModuleType::width:
         case ModuleType::none:
         default:
             processScalar (type, amounts, amountIsConstant, ctx, numSamples);
