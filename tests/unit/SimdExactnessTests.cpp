@@ -148,7 +148,11 @@ TEST_F (SimdExactness, EveryTypeAtConstantAmountsOnAwkwardInput)
     const float amounts[] = { 1.0e-38f, 1.0e-7f, 0.003f, 0.1f, 0.25f, 0.35f, 0.5f, 0.6f, 0.73f, 0.9f, 0.999f, 1.0f };
     constexpr int length = 2048;
 
-    for (const int numChannels : { 1, 2, 3 })
+    // Ten channels for the types that treat channels differently: Pan keeps the
+    // gains of the first eight only.
+    const auto spreadsChannels = [] (int type) { return type == (int) ModuleType::pan || type == (int) ModuleType::width; };
+
+    for (const int numChannels : { 1, 2, 3, 10 })
     {
         std::vector<std::vector<float>> input;
 
@@ -156,10 +160,15 @@ TEST_F (SimdExactness, EveryTypeAtConstantAmountsOnAwkwardInput)
             input.push_back (awkwardSignal (length, (uint32_t) (11 + ch)));
 
         for (int type = 1; type < orvane::numModuleTypes; ++type)
+        {
+            if (numChannels > 3 && ! spreadsChannels (type))
+                continue;
+
             for (const float v : amounts)
                 for (const double rate : { 44100.0, 96000.0 })
                     expectSamePaths (type, { v }, true, input, rate, 4,
                                      "v " + std::to_string (v) + ", " + std::to_string (numChannels) + " channels, rate " + std::to_string (rate));
+        }
     }
 }
 
