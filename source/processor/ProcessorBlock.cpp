@@ -196,14 +196,7 @@ void OrvaneAudioProcessor::runDcBlocker (int b, bool needed, int numSamples) noe
     if (! dcBlockActive[b])
         return;
 
-    for (int ch = 0; ch < numChannels; ++ch)
-    {
-        auto* samples = processedBuffers[b].getWritePointer (ch);
-        const auto state = b * numChannels + ch;
-
-        for (int i = 0; i < numSamples; ++i)
-            samples[i] = (float) dcBlocker.process (samples[i], state);
-    }
+    dcBlocker.processChannels (processedBuffers[b].getArrayOfWritePointers(), numChannels, b * numChannels, numSamples);
 }
 
 void OrvaneAudioProcessor::mixBands (int numSamples) noexcept

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <cmath>
+#include <vector>
 
 namespace orvane
 {
@@ -170,6 +171,58 @@ TEST_F (DCBlockerStates, PrepareWithAnotherCountStartsEveryStateFromZero)
 
     for (int i = 0; i < 2 * numStates; ++i)
         EXPECT_EQ (blocker.process (0.25, i), 0.25) << "state " << i;
+}
+
+TEST_F (DCBlockerStates, ChannelBlocksEqualSampleBySampleCalls)
+{
+    // Blocks of 1, 2 and 3 channels (the pair path and the single remainder),
+    // starting at state 2, bit for bit against process() on a copy of the states;
+    // the states around them stay as they were.
+    for (const int numChannels : { 1, 2, 3 })
+    {
+        DCBlocker reference;
+        reference.prepare (44100, numStates);
+
+        for (int n = 0; n < 100; ++n)
+            for (int i = 0; i < numStates; ++i)
+                reference.process (inputOf (i), i);
+
+        DCBlocker blocks;
+        blocks.prepare (44100, numStates);
+
+        for (int n = 0; n < 100; ++n)
+            for (int i = 0; i < numStates; ++i)
+                blocks.process (inputOf (i), i);
+
+        constexpr int firstState = 2;
+        juce::Random random (numChannels);
+
+        for (const int blockLength : { 7, 64, 1 })
+        {
+            std::vector<std::vector<float>> samples ((size_t) numChannels, std::vector<float> ((size_t) blockLength));
+            std::vector<float*> pointers;
+
+            for (auto& channel : samples)
+            {
+                for (auto& x : channel)
+                    x = 2.0f * random.nextFloat() - 1.0f;
+
+                pointers.push_back (channel.data());
+            }
+
+            auto expected = samples;
+
+            for (int ch = 0; ch < numChannels; ++ch)
+                for (auto& x : expected[(size_t) ch])
+                    x = (float) reference.process (x, firstState + ch);
+
+            blocks.processChannels (pointers.data(), numChannels, firstState, blockLength);
+            EXPECT_EQ (samples, expected) << numChannels << " channels, block of " << blockLength;
+        }
+
+        for (int i = 0; i < numStates; ++i)
+            EXPECT_EQ (blocks.process (0.5, i), reference.process (0.5, i)) << numChannels << " channels, state " << i;
+    }
 }
 
 } // namespace

@@ -51,6 +51,12 @@ public:
         return y;
     }
 
+    /** Filters numSamples samples of each channel in place, channel ch with state
+        firstState + ch: the same as process() sample by sample, channel by channel.
+        Channels run two at a time, so that one recursion's latency hides the other's.
+    */
+    void processChannels (float* const* channels, int numChannels, int firstState, int numSamples) noexcept;
+
 private:
     double coefficient = 1.0 - 1.0 / 2800.0;  // the value for 88200 Hz
     std::vector<double> lastInput  = std::vector<double> (2, 0.0);
