@@ -13,19 +13,29 @@ namespace orvane::avx2
 
 namespace
 {
-/** Four results as floats at both ends of a bracket; where they differ, or
-    where `needsScalar` is set, the sample goes to the scalar formula. */
+/** Four results as floats from the lower end of a bracket, and where the upper
+    end gives other floats; there, or where `needsScalar` is set, the sample goes
+    to the scalar formula. */
 struct Result
 {
-    __m128 low, high;
+    __m128 value;
+    __m128i endsDiffer;   // non-zero lanes where the ends give different floats
     __m256d needsScalar;
 };
 
-inline Result exact (__m128 value, __m256d needsScalar) noexcept    { return { value, value, needsScalar }; }
+inline Result exact (__m128 value, __m256d needsScalar) noexcept    { return { value, _mm_setzero_si128(), needsScalar }; }
 
-inline __m256d signOf (__m256d x) noexcept   // +1 for x > 0, -1 otherwise
+inline Result fromEnds (__m128 low, __m128 high, __m256d needsScalar) noexcept
 {
-    return select (_mm256_cmp_pd (x, _mm256_setzero_pd(), _CMP_GT_OQ), _mm256_set1_pd (1.0), _mm256_set1_pd (-1.0));
+    return { low, _mm_xor_si128 (_mm_castps_si128 (low), _mm_castps_si128 (high)), needsScalar };
+}
+
+/** The sign bit where the formulas' sign (x) is -1 (x <= 0 or NaN), zero where it
+    is +1. Since rounding is symmetric, (v * sign (x)) * g equals v * g with this
+    bit flipped in: one operation instead of a product. */
+inline __m256d minusSignOf (__m256d x) noexcept
+{
+    return _mm256_andnot_pd (_mm256_cmp_pd (x, _mm256_setzero_pd(), _CMP_GT_OQ), _mm256_set1_pd (-0.0));
 }
 
 inline __m256d notFinite (__m256d x) noexcept    { return _mm256_andnot_pd (isFinite (x), allOnes()); }
@@ -37,10 +47,9 @@ void forEachQuad (float* samples, int numSamples, ScalarFormula scalar, Formula&
 {
     const auto finish = [&] (float* x, __m128 input, const Result& r) noexcept
     {
-        _mm_storeu_ps (x, r.low);
+        _mm_storeu_ps (x, r.value);
 
-        const auto differ = _mm_xor_si128 (_mm_castps_si128 (r.low), _mm_castps_si128 (r.high));
-        const auto straddles = _mm_movemask_ps (_mm_castsi128_ps (_mm_cmpeq_epi32 (differ, _mm_setzero_si128()))) ^ 0xf;
+        const auto straddles = _mm_movemask_ps (_mm_castsi128_ps (_mm_cmpeq_epi32 (r.endsDiffer, _mm_setzero_si128()))) ^ 0xf;
         auto toScalar = straddles | _mm256_movemask_pd (r.needsScalar);
 
         if (toScalar != 0)
@@ -116,9 +125,9 @@ bool softClip (float* samples, int numSamples, double invS, double gain, ScalarF
     {
         const auto base = _mm256_sub_pd (one, fminLikeGlibc (absOf (x), one));
         const auto power = powBracket (base, p);
-        const auto s = signOf (x);
-        const auto at = [&] (__m256d pw) noexcept { return toFloat (_mm256_mul_pd (_mm256_mul_pd (s, _mm256_sub_pd (one, pw)), g)); };
-        return Result { at (power.bracket.low), at (power.bracket.high), _mm256_or_pd (power.needsScalar, notFinite (x)) };
+        const auto minus = minusSignOf (x);
+        const auto at = [&] (__m256d pw) noexcept { return toFloat (_mm256_xor_pd (_mm256_mul_pd (_mm256_sub_pd (one, pw), g), minus)); };
+        return fromEnds (at (power.bracket.low), at (power.bracket.high), _mm256_or_pd (power.needsScalar, notFinite (x)));
     });
 
     return true;
@@ -148,9 +157,9 @@ bool heavy (float* samples, int numSamples, double p, double g, ScalarFormula sc
     forEachQuad (samples, numSamples, scalar, [&] (__m256d x) noexcept
     {
         const auto power = powBracket (absOf (x), pv);
-        const auto s = signOf (x);
-        const auto at = [&] (__m256d pw) noexcept { return toFloat (_mm256_mul_pd (_mm256_mul_pd (pw, s), gv)); };
-        return Result { at (power.bracket.low), at (power.bracket.high), _mm256_or_pd (power.needsScalar, notFinite (x)) };
+        const auto minus = minusSignOf (x);
+        const auto at = [&] (__m256d pw) noexcept { return toFloat (_mm256_xor_pd (_mm256_mul_pd (pw, gv), minus)); };
+        return fromEnds (at (power.bracket.low), at (power.bracket.high), _mm256_or_pd (power.needsScalar, notFinite (x)));
     });
 
     return true;
@@ -170,17 +179,23 @@ bool asym (float* samples, int numSamples, double p, double g, ScalarFormula sca
         // x >= 0 raises x, x < 0 raises |x + 1|: one power per sample either way.
         const auto nonNegative = _mm256_cmp_pd (x, _mm256_setzero_pd(), _CMP_GE_OQ);
         const auto power = powBracket (select (nonNegative, x, absOf (_mm256_add_pd (x, one))), pv);
-        const auto s = select (_mm256_cmp_pd (x, _mm256_set1_pd (-1.0), _CMP_GT_OQ), one, _mm256_set1_pd (-1.0));
 
-        const auto at = [&] (__m256d pw) noexcept
+        // s * pw with s = -1 for x <= -1: the sign bit flipped in.
+        const auto minus = _mm256_andnot_pd (_mm256_cmp_pd (x, _mm256_set1_pd (-1.0), _CMP_GT_OQ), _mm256_set1_pd (-0.0));
+
+        const auto y0At = [&] (__m256d pw) noexcept
         {
-            const auto y0 = toFloat (select (nonNegative, pw, _mm256_sub_pd (_mm256_mul_pd (s, pw), one)));
-            return toFloat (_mm256_mul_pd (_mm256_cvtps_pd (y0), gv));
+            return toFloat (select (nonNegative, pw, _mm256_sub_pd (_mm256_xor_pd (pw, minus), one)));
         };
+
+        // Where both ends give one y0, the product with g gives one float too.
+        const auto y0 = y0At (power.bracket.low);
+        const auto y0High = y0At (power.bracket.high);
+        const auto result = toFloat (_mm256_mul_pd (_mm256_cvtps_pd (y0), gv));
 
         // -0 raised to an exponent that rounds to 1 keeps its sign in glibc.
         const auto minusZero = _mm256_castsi256_pd (_mm256_cmpeq_epi64 (_mm256_castpd_si256 (x), _mm256_castpd_si256 (_mm256_set1_pd (-0.0))));
-        return Result { at (power.bracket.low), at (power.bracket.high),
+        return Result { result, _mm_xor_si128 (_mm_castps_si128 (y0), _mm_castps_si128 (y0High)),
                         _mm256_or_pd (_mm256_or_pd (power.needsScalar, notFinite (x)), minusZero) };
     });
 
@@ -220,7 +235,7 @@ void fold (float* samples, int numSamples, double a, double f, ScalarFormula sca
         const auto above1 = _mm256_cmp_pd (t, _mm256_set1_pd (1.0), _CMP_GT_OQ);
         t = select (above3, _mm256_sub_pd (t, _mm256_set1_pd (4.0)),
                     select (above1, _mm256_sub_pd (_mm256_set1_pd (2.0), t), t));
-        return exact (toFloat (_mm256_mul_pd (_mm256_mul_pd (signOf (x), t), fv)), notFinite (x));
+        return exact (toFloat (_mm256_xor_pd (_mm256_mul_pd (t, fv), minusSignOf (x))), notFinite (x));
     });
 }
 
@@ -239,7 +254,7 @@ void sineFold (float* samples, int numSamples, double a, double f, double sineMi
         const auto dryPart = _mm256_mul_pd (x, dry);
         const auto at = [&] (__m256d sn) noexcept { return toFloat (_mm256_mul_pd (_mm256_add_pd (_mm256_mul_pd (sn, sine), dryPart), fv)); };
 
-        return Result { at (s.low), at (s.high), _mm256_andnot_pd (finite, allOnes()) };
+        return fromEnds (at (s.low), at (s.high), _mm256_andnot_pd (finite, allOnes()));
     });
 }
 

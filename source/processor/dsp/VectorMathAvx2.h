@@ -138,7 +138,7 @@ namespace detail
         (the table's rounding, none for kd = 0) of the true value. */
     struct ExpParts
     {
-        __m256d mantissa, kd;
+        __m256d mantissa;
         __m256i exponent;   // already shifted into a double's exponent field
 
         __m256d scaled (__m256d m) const noexcept
@@ -171,7 +171,7 @@ namespace detail
         _mm_store_si128 ((__m128i*) j, _mm_and_si128 (ki, _mm_set1_epi32 (VectorPowTables::expSize - 1)));
         const auto twoToJ = _mm256_setr_pd (t.twoToJ[j[0]], t.twoToJ[j[1]], t.twoToJ[j[2]], t.twoToJ[j[3]]);
         const auto exponent = _mm256_slli_epi64 (_mm256_cvtepi32_epi64 (_mm_srai_epi32 (ki, 7)), 52);
-        return { _mm256_fmadd_pd (twoToJ, expM1, twoToJ), kd, exponent };
+        return { _mm256_fmadd_pd (twoToJ, expM1, twoToJ), exponent };
     }
 }
 
@@ -187,8 +187,7 @@ constexpr double maxPowExponent = 256.0;
     product's rounding); exp adds half a unit of the mantissa (at most 1 U) and
     1 U for the table unless kd = 0; glibc is within 0.54 units in the last place,
     at most 1.08 U. Every representable step of the mantissa is at least 1 U, so
-    3 + 64 |y| + p + (1 unless kd = 0) steps either side hold glibc's double with
-    room to spare. Results near 1 (|y| small) thus get a bracket of a few steps,
+    4 + 64 |y| + p steps either side hold glibc's double with room to spare. Results near 1 (|y| small) thus get a bracket of a few steps,
     which keeps formulas that subtract them from 1 exact; elsewhere most lanes
     still give one float at both ends.
 
@@ -213,12 +212,10 @@ inline CheckedBracket powBracket (__m256d x, __m256d p) noexcept
 
     const auto parts = detail::expOf (_mm256_and_pd (inRange, y));
 
-    // The step count, rounded up to an integer in the low bits of 2^52 + steps
-    // (the extra 1 covers rounding to nearest); none where x is 1 (y = 0 and
-    // the mantissa is exactly 1).
-    const auto tableUsed = _mm256_and_pd (_mm256_cmp_pd (parts.kd, _mm256_setzero_pd(), _CMP_NEQ_UQ), _mm256_set1_pd (1.0));
-    const auto stepCount = _mm256_add_pd (_mm256_fmadd_pd (absY, _mm256_set1_pd (64.0), _mm256_add_pd (p, _mm256_set1_pd (4.0 + 0x1p52))),
-                                          tableUsed);
+    // The step count (with the table's step whether or not it was used), rounded
+    // up to an integer in the low bits of 2^52 + steps (the extra 1 covers rounding
+    // to nearest); none where x is 1 (y = 0 and the mantissa is exactly 1).
+    const auto stepCount = _mm256_fmadd_pd (absY, _mm256_set1_pd (64.0), _mm256_add_pd (p, _mm256_set1_pd (5.0 + 0x1p52)));
     const auto steps = _mm256_andnot_si256 (_mm256_castpd_si256 (one),
                                             _mm256_sub_epi64 (_mm256_castpd_si256 (stepCount), _mm256_castpd_si256 (_mm256_set1_pd (0x1p52))));
 
