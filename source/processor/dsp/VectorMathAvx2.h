@@ -185,11 +185,12 @@ constexpr double maxPowExponent = 256.0;
     each lane. In units U of 2^-53 times the result, y = p log x is within
     34.3 |y| + 0.57 p + 0.01 of the true value (from logOf's bounds and the
     product's rounding); exp adds half a unit of the mantissa (at most 1 U) and
-    1 U for the table unless kd = 0; glibc is within 0.54 units in the last place,
-    at most 1.08 U. Every representable step of the mantissa is at least 1 U, so
-    4 + 64 |y| + p steps either side hold glibc's double with room to spare. Results near 1 (|y| small) thus get a bracket of a few steps,
-    which keeps formulas that subtract them from 1 exact; elsewhere most lanes
-    still give one float at both ends.
+    1 U for the table's rounding; glibc is within 0.54 units in the last place,
+    at most 1.08 U. A representable step of the mantissa is at least 1 U (but for
+    a negligible fraction just below a power of two), so 4 + 64 |y| + p steps
+    either side hold glibc's double with room to spare. Results near 1 (|y| small)
+    thus get a bracket of a few steps, which keeps formulas that subtract them
+    from 1 exact; elsewhere most lanes still give one float at both ends.
 
     Exact results (0 and 1) have a bracket of one value. Lanes with x subnormal,
     infinite or NaN, or a result that would be subnormal or overflow, are left to
