@@ -1,6 +1,6 @@
 // The vector power's brackets against glibc's pow, lane by lane: every bracket
-// must hold glibc's double, exact results must be exact, and results near 1 must
-// keep a bracket of a few steps (Soft Clip and Asym subtract them from 1). Built
+// must hold glibc's double, zeros must be exact, and results near 1 must keep a
+// bracket of a few steps (Soft Clip and Asym subtract them from 1). Built
 // with the AVX2 flags; the cases skip on CPUs without AVX2 and FMA.
 
 #include "processor/dsp/SimdPath.h"
@@ -123,7 +123,7 @@ TEST_P (VectorPow, BracketsHoldGlibcPow)
 INSTANTIATE_TEST_SUITE_P (Ranges, VectorPow, testing::ValuesIn (powRanges),
                           [] (const testing::TestParamInfo<PowRange>& range) { return "Range" + std::to_string (range.index); });
 
-TEST (VectorPowSpecials, ExactResultsAndScalarLanes)
+TEST (VectorPowSpecials, ZerosAndScalarLanes)
 {
     if (orvane::bestSimdPath() != orvane::SimdPath::avx2)
         GTEST_SKIP() << "this CPU has no AVX2 and FMA";
@@ -131,30 +131,53 @@ TEST (VectorPowSpecials, ExactResultsAndScalarLanes)
     constexpr auto inf = std::numeric_limits<double>::infinity();
     constexpr auto nan = std::numeric_limits<double>::quiet_NaN();
 
-    struct Case { double x, p; bool needsScalar; double exact; };
+    // Quads mix one special lane with three ordinary ones, so that the lanes the
+    // fast path cannot take go through the general one.
+    struct Case { double x, p; bool needsScalar, exactZero; };
     const Case cases[] = {
-        { 0.0,      0.5,   false, 0.0 },
-        { -0.0,     0.5,   false, 0.0 },
-        { 1.0,      0.37,  false, 1.0 },
-        { 1.0,      150.0, false, 1.0 },
-        { 1.0e-20,  100.0, false, 0.0 },   // far below the smallest subnormal
-        { 0x1p-1030, 0.5,  true,  0.0 },   // subnormal base
-        { 1.0e-5,   63.0,  true,  0.0 },   // subnormal result
-        { 1.0e300,  2.0,   true,  0.0 },   // overflow
-        { inf,      0.5,   true,  0.0 },
-        { nan,      0.5,   true,  0.0 },
+        { 0.0,       0.5,   false, true },
+        { -0.0,      0.5,   false, true },
+        { 1.0e-20,   100.0, false, true },    // far below the smallest subnormal
+        { 1.0,       0.37,  false, false },
+        { 1.0,       150.0, false, false },
+        { 0x1p-1030, 0.5,   true,  false },   // subnormal base
+        { 1.0e-5,    63.0,  true,  false },   // subnormal result
+        { 1.0e300,   2.0,   true,  false },   // overflow
+        { inf,       0.5,   true,  false },
+        { nan,       0.5,   true,  false },
     };
 
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (testing::Message() << std::hexfloat << "pow (" << c.x << ", " << c.p << ")");
-        const auto lane = powLane (c.x, c.p);
-        EXPECT_EQ (lane.needsScalar, c.needsScalar);
-
-        if (! c.needsScalar)
+        for (int specialLane = 0; specialLane < 4; ++specialLane)
         {
-            EXPECT_EQ (bitsOf (lane.low), bitsOf (c.exact));
-            EXPECT_EQ (bitsOf (lane.high), bitsOf (c.exact));
+            SCOPED_TRACE (testing::Message() << std::hexfloat << "pow (" << c.x << ", " << c.p << ") in lane " << specialLane);
+
+            alignas (32) double bases[4] { 0.25, 0.5, 0.75, 0.9 };
+            bases[specialLane] = c.x;
+            const auto result = powBracket (_mm256_load_pd (bases), _mm256_set1_pd (c.p));
+            alignas (32) double low[4], high[4], needsScalar[4];
+            _mm256_store_pd (low, result.bracket.low);
+            _mm256_store_pd (high, result.bracket.high);
+            _mm256_store_pd (needsScalar, result.needsScalar);
+
+            for (int lane = 0; lane < 4; ++lane)
+            {
+                const bool special = lane == specialLane;
+                EXPECT_EQ (bitsOf (needsScalar[lane]) != 0, special && c.needsScalar) << "lane " << lane;
+
+                if (special && c.exactZero)
+                {
+                    EXPECT_EQ (bitsOf (low[lane]), 0) << "lane " << lane;
+                    EXPECT_EQ (bitsOf (high[lane]), 0) << "lane " << lane;
+                }
+                else if (! (special && c.needsScalar))
+                {
+                    const auto expected = std::pow (bases[lane], c.p);
+                    EXPECT_LE (low[lane], expected) << "lane " << lane;
+                    EXPECT_GE (high[lane], expected) << "lane " << lane;
+                }
+            }
         }
     }
 }

@@ -178,6 +178,53 @@ namespace detail
 /** The largest exponent powBracket takes. */
 constexpr double maxPowExponent = 256.0;
 
+namespace detail
+{
+    inline bool allLanes (__m256d mask) noexcept    { return _mm256_movemask_pd (mask) == 0xf; }
+
+    inline __m256d isPositiveNormal (__m256d x) noexcept
+    {
+        return _mm256_and_pd (_mm256_cmp_pd (x, _mm256_set1_pd (0x1p-1022), _CMP_GE_OQ),
+                              _mm256_cmp_pd (x, _mm256_set1_pd (1.7976931348623157e308), _CMP_LE_OQ));
+    }
+
+    /** The power's bracket from exp (y): 4 + 64 |y| + p representable steps either
+        side of the result (see powBracket), the count rounded up to an integer in
+        the low bits of 2^52 + count (the extra 1 covers rounding to nearest). */
+    inline Bracket powBracketAround (const ExpParts& parts, __m256d absY, __m256d p) noexcept
+    {
+        const auto stepCount = _mm256_fmadd_pd (absY, _mm256_set1_pd (64.0), _mm256_add_pd (p, _mm256_set1_pd (5.0 + 0x1p52)));
+        const auto steps = _mm256_sub_epi64 (_mm256_castpd_si256 (stepCount), _mm256_castpd_si256 (_mm256_set1_pd (0x1p52)));
+        const auto bits = _mm256_castpd_si256 (parts.scaled (parts.mantissa));
+        return { _mm256_castsi256_pd (_mm256_sub_epi64 (bits, steps)), _mm256_castsi256_pd (_mm256_add_epi64 (bits, steps)) };
+    }
+
+    /** powBracket for any base: zero gives exactly 0, a result below the smallest
+        subnormal 0 as well; a subnormal, infinite or NaN base, and a result that
+        would be subnormal or overflow, go to the scalar code. */
+    inline CheckedBracket powBracketWithSpecialCases (__m256d x, __m256d p) noexcept
+    {
+        const auto zero = _mm256_cmp_pd (x, _mm256_setzero_pd(), _CMP_EQ_OQ);
+        const auto normal = isPositiveNormal (x);
+
+        const auto y = _mm256_mul_pd (p, logOf (select (normal, x, _mm256_set1_pd (1.0))));
+        const auto absY = absOf (y);
+
+        const auto inRange = _mm256_cmp_pd (absY, _mm256_set1_pd (708.0), _CMP_LT_OQ);
+        const auto underflowsToZero = _mm256_cmp_pd (y, _mm256_set1_pd (-746.0), _CMP_LT_OQ);
+        const auto computed = _mm256_and_pd (normal, inRange);
+        const auto exactZero = _mm256_or_pd (zero, _mm256_and_pd (normal, underflowsToZero));
+
+        const auto bracket = powBracketAround (expOf (_mm256_and_pd (inRange, y)), absY, p);
+
+        CheckedBracket result;
+        result.bracket.low = _mm256_andnot_pd (exactZero, bracket.low);
+        result.bracket.high = _mm256_andnot_pd (exactZero, bracket.high);
+        result.needsScalar = _mm256_andnot_pd (_mm256_or_pd (computed, exactZero), allOnes());
+        return result;
+    }
+}
+
 /** pow (x, p) for x >= 0 (or -0) and 0 < p <= maxPowExponent, as a bracket of
     glibc's double.
 
@@ -186,48 +233,30 @@ constexpr double maxPowExponent = 256.0;
     34.3 |y| + 0.57 p + 0.01 of the true value (from logOf's bounds and the
     product's rounding); exp adds half a unit of the mantissa (at most 1 U) and
     1 U for the table's rounding; glibc is within 0.54 units in the last place,
-    at most 1.08 U. A representable step of the mantissa is at least 1 U (but for
+    at most 1.08 U. A representable step of the result is at least 1 U (but for
     a negligible fraction just below a power of two), so 4 + 64 |y| + p steps
     either side hold glibc's double with room to spare. Results near 1 (|y| small)
     thus get a bracket of a few steps, which keeps formulas that subtract them
     from 1 exact; elsewhere most lanes still give one float at both ends.
 
-    Exact results (0 and 1) have a bracket of one value. Lanes with x subnormal,
-    infinite or NaN, or a result that would be subnormal or overflow, are left to
-    the scalar code.
+    A zero base gives exactly 0, and so does a result below the smallest
+    subnormal. Lanes with x subnormal, infinite or NaN, or a result that would be
+    subnormal or overflow, are left to the scalar code.
 */
 inline CheckedBracket powBracket (__m256d x, __m256d p) noexcept
 {
-    const auto zero = _mm256_cmp_pd (x, _mm256_setzero_pd(), _CMP_EQ_OQ);
-    const auto one = _mm256_cmp_pd (x, _mm256_set1_pd (1.0), _CMP_EQ_OQ);
-    const auto normal = _mm256_and_pd (_mm256_cmp_pd (x, _mm256_set1_pd (0x1p-1022), _CMP_GE_OQ),
-                                       _mm256_cmp_pd (x, _mm256_set1_pd (1.7976931348623157e308), _CMP_LE_OQ));
+    // Most quads have four positive normal bases and results in range; they skip
+    // the special cases' masks.
+    if (detail::allLanes (detail::isPositiveNormal (x)))
+    {
+        const auto y = _mm256_mul_pd (p, detail::logOf (x));
+        const auto absY = absOf (y);
 
-    const auto y = _mm256_mul_pd (p, detail::logOf (select (normal, x, _mm256_set1_pd (1.0))));
-    const auto absY = absOf (y);
+        if (detail::allLanes (_mm256_cmp_pd (absY, _mm256_set1_pd (708.0), _CMP_LT_OQ)))
+            return { detail::powBracketAround (detail::expOf (y), absY, p), _mm256_setzero_pd() };
+    }
 
-    const auto inRange = _mm256_cmp_pd (absY, _mm256_set1_pd (708.0), _CMP_LT_OQ);
-    const auto underflowsToZero = _mm256_cmp_pd (y, _mm256_set1_pd (-746.0), _CMP_LT_OQ);
-    const auto computed = _mm256_and_pd (normal, inRange);
-    const auto exactZero = _mm256_or_pd (zero, _mm256_and_pd (normal, underflowsToZero));
-
-    const auto parts = detail::expOf (_mm256_and_pd (inRange, y));
-
-    // The step count (with the table's step whether or not it was used), rounded
-    // up to an integer in the low bits of 2^52 + steps (the extra 1 covers rounding
-    // to nearest); none where x is 1 (y = 0 and the mantissa is exactly 1).
-    const auto stepCount = _mm256_fmadd_pd (absY, _mm256_set1_pd (64.0), _mm256_add_pd (p, _mm256_set1_pd (5.0 + 0x1p52)));
-    const auto steps = _mm256_andnot_si256 (_mm256_castpd_si256 (one),
-                                            _mm256_sub_epi64 (_mm256_castpd_si256 (stepCount), _mm256_castpd_si256 (_mm256_set1_pd (0x1p52))));
-
-    const auto bits = _mm256_castpd_si256 (parts.mantissa);
-    const auto notZero = _mm256_andnot_pd (exactZero, allOnes());
-
-    CheckedBracket result;
-    result.bracket.low = _mm256_and_pd (notZero, parts.scaled (_mm256_castsi256_pd (_mm256_sub_epi64 (bits, steps))));
-    result.bracket.high = _mm256_and_pd (notZero, parts.scaled (_mm256_castsi256_pd (_mm256_add_epi64 (bits, steps))));
-    result.needsScalar = _mm256_andnot_pd (_mm256_or_pd (_mm256_or_pd (zero, one), _mm256_or_pd (computed, exactZero)), allOnes());
-    return result;
+    return detail::powBracketWithSpecialCases (x, p);
 }
 
 /** sin (x) for finite x as a bracket of glibc's double. libmvec's sin is within
