@@ -117,26 +117,40 @@ void processCrossoverPairAvx2 (const CrossoverCoefficients& coefficients,
 
     auto& [lowSplit, second, lowEnd, above, highSplit] = s;
 
-    for (int i = 0; i < numSamples; ++i)
+    // A sample goes through the network in three steps, one per crossover. Each
+    // filter's recursion waits a few dozen cycles per sample, so the loop runs
+    // step 1 of sample i, step 2 of sample i - 1 and step 3 of sample i - 2 side
+    // by side: their recursions overlap instead of queueing behind each other.
+    // Every filter still sees its samples in order, with processLinkwitzRiley's
+    // operations; the all-pass lanes of the second step get zeros for the
+    // section they do not have, so its state stays zero.
+    Quad lowAndAboveFirst;          // step 1's output, for step 2
+    Quad secondOut, highInput;      // step 2's outputs, for step 3
+
+    const auto firstStep = [&] (int i) noexcept
     {
         const auto x = Quad::of (firstInput[i], secondInput[i], firstInput[i], secondInput[i]);
-
-        // Each filter's operations are processLinkwitzRiley's; the all-pass lanes of the
-        // second stage get zeros for the section they do not have, so its state stays zero.
         const auto a1 = processLinkwitzRileySection (c1, lowSplit.s1, lowSplit.s2, x);
         const auto a2 = processLinkwitzRileySection (c1, lowSplit.s3, lowSplit.s4, Quad::pick (a1.yL, a1.yH));
-        const auto lowAndAboveFirst = Quad::pick (a2.yL, a2.yH);
+        lowAndAboveFirst = Quad::pick (a2.yL, a2.yH);
+    };
 
+    const auto secondStep = [&]() noexcept
+    {
         const auto b1 = processLinkwitzRileySection (c2, second.s1, second.s2, lowAndAboveFirst);
         const auto b2 = processLinkwitzRileySection (c2, second.s3, second.s4, Quad::pick (Quad::zero(), b1.yL));
-        const auto secondOut = Quad::pick (linkwitzRileyAllpass (c2, b1), b2.yL);
-
-        const auto lowBands = linkwitzRileyAllpass (c3, processLinkwitzRileySection (c3, lowEnd.s1, lowEnd.s2, secondOut));
+        secondOut = Quad::pick (linkwitzRileyAllpass (c2, b1), b2.yL);
 
         const auto d1 = processLinkwitzRileySection (c2, above.s1, above.s2, lowAndAboveFirst.upperHalf());
         const auto d2 = processLinkwitzRileySection (c2, above.s3, above.s4, d1.yH);
+        highInput = d2.yH.lowerHalfTwice();
+    };
 
-        const auto e1 = processLinkwitzRileySection (c3, highSplit.s1, highSplit.s2, d2.yH.lowerHalfTwice());
+    const auto thirdStep = [&] (int i) noexcept
+    {
+        const auto lowBands = linkwitzRileyAllpass (c3, processLinkwitzRileySection (c3, lowEnd.s1, lowEnd.s2, secondOut));
+
+        const auto e1 = processLinkwitzRileySection (c3, highSplit.s1, highSplit.s2, highInput);
         const auto e2 = processLinkwitzRileySection (c3, highSplit.s3, highSplit.s4, Quad::pick (e1.yL, e1.yH));
         const auto highBands = Quad::pick (e2.yL, e2.yH);
 
@@ -149,6 +163,30 @@ void processCrossoverPairAvx2 (const CrossoverCoefficients& coefficients,
             firstOutput.bands[b][i] = out[2 * b];
             secondOutput.bands[b][i] = out[2 * b + 1];
         }
+    };
+
+    if (numSamples > 0)
+    {
+        firstStep (0);
+
+        if (numSamples > 1)
+        {
+            secondStep();
+            firstStep (1);
+        }
+
+        for (int i = 2; i < numSamples; ++i)
+        {
+            thirdStep (i - 2);
+            secondStep();
+            firstStep (i);
+        }
+
+        if (numSamples > 1)
+            thirdStep (numSamples - 2);
+
+        secondStep();
+        thirdStep (numSamples - 1);
     }
 
     for (int i = 0; i < numSlots; ++i)
