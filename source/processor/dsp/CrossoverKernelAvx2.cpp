@@ -39,13 +39,31 @@ namespace
         friend Quad operator* (Quad a, Quad b) noexcept    { return { _mm_mul_ps (a.lanes, b.lanes) }; }
     };
 
+    /** Two Quads side by side in an AVX register: two filter sections that do not
+        wait for each other run as one. */
+    struct Octet
+    {
+        __m256 lanes;
+
+        static Octet of (Quad low, Quad high) noexcept    { return { _mm256_set_m128 (high.lanes, low.lanes) }; }
+        static Octet broadcast (float value) noexcept     { return { _mm256_set1_ps (value) }; }
+
+        Quad low() const noexcept     { return { _mm256_castps256_ps128 (lanes) }; }
+        Quad high() const noexcept    { return { _mm256_extractf128_ps (lanes, 1) }; }
+
+        friend Octet operator+ (Octet a, Octet b) noexcept    { return { _mm256_add_ps (a.lanes, b.lanes) }; }
+        friend Octet operator- (Octet a, Octet b) noexcept    { return { _mm256_sub_ps (a.lanes, b.lanes) }; }
+        friend Octet operator* (Octet a, Octet b) noexcept    { return { _mm256_mul_ps (a.lanes, b.lanes) }; }
+    };
+
     using Coefficients = LinkwitzRileyCoefficients<Quad>;
     using State = LinkwitzRileyState<Quad>;
     using Filters = LinkwitzRileyState<float>[CrossoverLanes<float>::numFilters];
 
-    Coefficients broadcast (const LinkwitzRileyCoefficients<float>& c) noexcept
+    template <typename Value>
+    LinkwitzRileyCoefficients<Value> broadcast (const LinkwitzRileyCoefficients<float>& c) noexcept
     {
-        return { Quad::broadcast (c.g), Quad::broadcast (c.R2), Quad::broadcast (c.h) };
+        return { Value::broadcast (c.g), Value::broadcast (c.R2), Value::broadcast (c.h) };
     }
 
     /** Two filters of both channels: lanes 0 and 1 hold filter a, lanes 2 and 3 filter b;
@@ -106,9 +124,10 @@ void processCrossoverPairAvx2 (const CrossoverCoefficients& coefficients,
                                const CrossoverBandPointers& firstOutput, const CrossoverBandPointers& secondOutput,
                                int numSamples) noexcept
 {
-    const auto c1 = broadcast (coefficients.crossovers[0]);
-    const auto c2 = broadcast (coefficients.crossovers[1]);
-    const auto c3 = broadcast (coefficients.crossovers[2]);
+    const auto c1 = broadcast<Quad> (coefficients.crossovers[0]);
+    const auto c2 = broadcast<Octet> (coefficients.crossovers[1]);
+    const auto c3 = broadcast<Octet> (coefficients.crossovers[2]);
+    const auto c3Quad = broadcast<Quad> (coefficients.crossovers[2]);
 
     State s[numSlots];
 
@@ -116,6 +135,14 @@ void processCrossoverPairAvx2 (const CrossoverCoefficients& coefficients,
         s[i] = slots[i].join (firstState.filters, secondState.filters);
 
     auto& [lowSplit, second, lowEnd, above, highSplit] = s;
+
+    // Filters that take the same input, or inputs ready at the same time, share an
+    // AVX register: the second step's filters (second | above), and the first
+    // sections of the last step (lowEnd | highSplit); lowEnd uses no second section.
+    LinkwitzRileyState<Octet> secondAndAbove { Octet::of (second.s1, above.s1), Octet::of (second.s2, above.s2),
+                                               Octet::of (second.s3, above.s3), Octet::of (second.s4, above.s4) };
+    auto lastStepS1 = Octet::of (lowEnd.s1, highSplit.s1);
+    auto lastStepS2 = Octet::of (lowEnd.s2, highSplit.s2);
 
     // A sample goes through the network in three steps, one per crossover. Each
     // filter's recursion waits a few dozen cycles per sample, so the loop runs
@@ -137,21 +164,22 @@ void processCrossoverPairAvx2 (const CrossoverCoefficients& coefficients,
 
     const auto secondStep = [&]() noexcept
     {
-        const auto b1 = processLinkwitzRileySection (c2, second.s1, second.s2, lowAndAboveFirst);
-        const auto b2 = processLinkwitzRileySection (c2, second.s3, second.s4, Quad::pick (Quad::zero(), b1.yL));
-        secondOut = Quad::pick (linkwitzRileyAllpass (c2, b1), b2.yL);
-
-        const auto d1 = processLinkwitzRileySection (c2, above.s1, above.s2, lowAndAboveFirst.upperHalf());
-        const auto d2 = processLinkwitzRileySection (c2, above.s3, above.s4, d1.yH);
-        highInput = d2.yH.lowerHalfTwice();
+        // second (AP2 | LP2) on LP1 | HP1, above (HP2) on HP1.
+        const auto first = processLinkwitzRileySection (c2, secondAndAbove.s1, secondAndAbove.s2,
+                                                        Octet::of (lowAndAboveFirst, lowAndAboveFirst.upperHalf()));
+        const auto next = processLinkwitzRileySection (c2, secondAndAbove.s3, secondAndAbove.s4,
+                                                       Octet::of (Quad::pick (Quad::zero(), first.yL.low()), first.yH.high()));
+        secondOut = Quad::pick (linkwitzRileyAllpass (c2, first).low(), next.yL.low());
+        highInput = next.yH.high().lowerHalfTwice();
     };
 
     const auto thirdStep = [&] (int i) noexcept
     {
-        const auto lowBands = linkwitzRileyAllpass (c3, processLinkwitzRileySection (c3, lowEnd.s1, lowEnd.s2, secondOut));
+        // lowEnd (AP3 | AP3) on the second step's outputs, highSplit (LP3 | HP3) on HP2.
+        const auto first = processLinkwitzRileySection (c3, lastStepS1, lastStepS2, Octet::of (secondOut, highInput));
+        const auto lowBands = linkwitzRileyAllpass (c3, first).low();
 
-        const auto e1 = processLinkwitzRileySection (c3, highSplit.s1, highSplit.s2, highInput);
-        const auto e2 = processLinkwitzRileySection (c3, highSplit.s3, highSplit.s4, Quad::pick (e1.yL, e1.yH));
+        const auto e2 = processLinkwitzRileySection (c3Quad, highSplit.s3, highSplit.s4, Quad::pick (first.yL.high(), first.yH.high()));
         const auto highBands = Quad::pick (e2.yL, e2.yH);
 
         alignas (16) float out[8];
@@ -188,6 +216,13 @@ void processCrossoverPairAvx2 (const CrossoverCoefficients& coefficients,
         secondStep();
         thirdStep (numSamples - 1);
     }
+
+    second = { secondAndAbove.s1.low(), secondAndAbove.s2.low(), secondAndAbove.s3.low(), secondAndAbove.s4.low() };
+    above = { secondAndAbove.s1.high(), secondAndAbove.s2.high(), secondAndAbove.s3.high(), secondAndAbove.s4.high() };
+    lowEnd.s1 = lastStepS1.low();
+    lowEnd.s2 = lastStepS2.low();
+    highSplit.s1 = lastStepS1.high();
+    highSplit.s2 = lastStepS2.high();
 
     for (int i = 0; i < numSlots; ++i)
         slots[i].split (s[i], firstState.filters, secondState.filters);
