@@ -7,6 +7,7 @@
 #include "CrossoverKernel.h"
 
 #include <immintrin.h>
+#include <type_traits>
 
 namespace orvane
 {
@@ -144,42 +145,55 @@ void processCrossoverPairAvx2 (const CrossoverCoefficients& coefficients,
     auto lastStepS1 = Octet::of (lowEnd.s1, highSplit.s1);
     auto lastStepS2 = Octet::of (lowEnd.s2, highSplit.s2);
 
-    // A sample goes through the network in three steps, one per crossover. Each
-    // filter's recursion waits a few dozen cycles per sample, so the loop runs
-    // step 1 of sample i, step 2 of sample i - 1 and step 3 of sample i - 2 side
-    // by side: their recursions overlap instead of queueing behind each other.
+    // A sample goes through the network in six steps, each one filter section
+    // (or two side by side). A section's recursion waits a couple of dozen cycles
+    // per sample, and a sample's steps wait for each other, so the loop runs step 1
+    // of sample t, step 2 of sample t - 1, ... step 6 of sample t - 5 together: the
+    // steps of one pass do not wait for each other, and their recursions overlap.
     // Every filter still sees its samples in order, with processLinkwitzRiley's
-    // operations; the all-pass lanes of the second step get zeros for the
-    // section they do not have, so its state stays zero.
-    Quad lowAndAboveFirst;          // step 1's output, for step 2
-    Quad secondOut, highInput;      // step 2's outputs, for step 3
+    // operations. The steps run last to first, so that each takes the value the
+    // step before it left in the previous pass; the all-pass lanes of the second
+    // crossover get zeros for the section they do not have, so its state stays zero.
+    Quad afterA1, lowAndAboveFirst, secondAllpass, lowBands, highSplitInput;
+    Octet secondSections, lastInput;
 
-    const auto firstStep = [&] (int i) noexcept
+    const auto step1 = [&] (int i) noexcept
     {
         const auto x = Quad::of (firstInput[i], secondInput[i], firstInput[i], secondInput[i]);
         const auto a1 = processLinkwitzRileySection (c1, lowSplit.s1, lowSplit.s2, x);
-        const auto a2 = processLinkwitzRileySection (c1, lowSplit.s3, lowSplit.s4, Quad::pick (a1.yL, a1.yH));
+        afterA1 = Quad::pick (a1.yL, a1.yH);
+    };
+
+    const auto step2 = [&]() noexcept
+    {
+        const auto a2 = processLinkwitzRileySection (c1, lowSplit.s3, lowSplit.s4, afterA1);
         lowAndAboveFirst = Quad::pick (a2.yL, a2.yH);
     };
 
-    const auto secondStep = [&]() noexcept
+    const auto step3 = [&]() noexcept   // second (AP2 | LP2) on LP1 | HP1, above (HP2) on HP1
     {
-        // second (AP2 | LP2) on LP1 | HP1, above (HP2) on HP1.
         const auto first = processLinkwitzRileySection (c2, secondAndAbove.s1, secondAndAbove.s2,
                                                         Octet::of (lowAndAboveFirst, lowAndAboveFirst.upperHalf()));
-        const auto next = processLinkwitzRileySection (c2, secondAndAbove.s3, secondAndAbove.s4,
-                                                       Octet::of (Quad::pick (Quad::zero(), first.yL.low()), first.yH.high()));
-        secondOut = Quad::pick (linkwitzRileyAllpass (c2, first).low(), next.yL.low());
-        highInput = next.yH.high().lowerHalfTwice();
+        secondAllpass = linkwitzRileyAllpass (c2, first).low();
+        secondSections = Octet::of (Quad::pick (Quad::zero(), first.yL.low()), first.yH.high());
     };
 
-    const auto thirdStep = [&] (int i) noexcept
+    const auto step4 = [&]() noexcept
     {
-        // lowEnd (AP3 | AP3) on the second step's outputs, highSplit (LP3 | HP3) on HP2.
-        const auto first = processLinkwitzRileySection (c3, lastStepS1, lastStepS2, Octet::of (secondOut, highInput));
-        const auto lowBands = linkwitzRileyAllpass (c3, first).low();
+        const auto next = processLinkwitzRileySection (c2, secondAndAbove.s3, secondAndAbove.s4, secondSections);
+        lastInput = Octet::of (Quad::pick (secondAllpass, next.yL.low()), next.yH.high().lowerHalfTwice());
+    };
 
-        const auto e2 = processLinkwitzRileySection (c3Quad, highSplit.s3, highSplit.s4, Quad::pick (first.yL.high(), first.yH.high()));
+    const auto step5 = [&]() noexcept   // lowEnd (AP3 | AP3) on the second crossover's outputs, highSplit (LP3 | HP3) on HP2
+    {
+        const auto first = processLinkwitzRileySection (c3, lastStepS1, lastStepS2, lastInput);
+        lowBands = linkwitzRileyAllpass (c3, first).low();
+        highSplitInput = Quad::pick (first.yL.high(), first.yH.high());
+    };
+
+    const auto step6 = [&] (int i) noexcept
+    {
+        const auto e2 = processLinkwitzRileySection (c3Quad, highSplit.s3, highSplit.s4, highSplitInput);
         const auto highBands = Quad::pick (e2.yL, e2.yH);
 
         alignas (16) float out[8];
@@ -193,28 +207,56 @@ void processCrossoverPairAvx2 (const CrossoverCoefficients& coefficients,
         }
     };
 
-    if (numSamples > 0)
+    // The steps from `first` to `last` (0 to 5, fixed when compiled) of pass t.
+    const auto pass = [&] (int t, auto first, auto last) noexcept
     {
-        firstStep (0);
+        constexpr int from = decltype (first)::value, to = decltype (last)::value;
 
-        if (numSamples > 1)
+        if constexpr (from <= 5 && 5 <= to) step6 (t - 5);
+        if constexpr (from <= 4 && 4 <= to) step5();
+        if constexpr (from <= 3 && 3 <= to) step4();
+        if constexpr (from <= 2 && 2 <= to) step3();
+        if constexpr (from <= 1 && 1 <= to) step2();
+        if constexpr (from <= 0) step1 (t);
+    };
+
+    using S0 = std::integral_constant<int, 0>;
+    using S1 = std::integral_constant<int, 1>;
+    using S2 = std::integral_constant<int, 2>;
+    using S3 = std::integral_constant<int, 3>;
+    using S4 = std::integral_constant<int, 4>;
+    using S5 = std::integral_constant<int, 5>;
+
+    if (numSamples < 5)
+    {
+        // Too short to fill the pipeline: each sample through all six steps.
+        for (int t = 0; t < numSamples; ++t)
         {
-            secondStep();
-            firstStep (1);
+            step1 (t);
+            step2();
+            step3();
+            step4();
+            step5();
+            step6 (t);
         }
+    }
+    else
+    {
+        // The first passes start the steps one by one, the last ones finish them.
+        pass (0, S0{}, S0{});
+        pass (1, S0{}, S1{});
+        pass (2, S0{}, S2{});
+        pass (3, S0{}, S3{});
+        pass (4, S0{}, S4{});
 
-        for (int i = 2; i < numSamples; ++i)
-        {
-            thirdStep (i - 2);
-            secondStep();
-            firstStep (i);
-        }
+        for (int t = 5; t < numSamples; ++t)
+            pass (t, S0{}, S5{});
 
-        if (numSamples > 1)
-            thirdStep (numSamples - 2);
-
-        secondStep();
-        thirdStep (numSamples - 1);
+        pass (numSamples, S1{}, S5{});
+        pass (numSamples + 1, S2{}, S5{});
+        pass (numSamples + 2, S3{}, S5{});
+        pass (numSamples + 3, S4{}, S5{});
+        pass (numSamples + 4, S5{}, S5{});
     }
 
     second = { secondAndAbove.s1.low(), secondAndAbove.s2.low(), secondAndAbove.s3.low(), secondAndAbove.s4.low() };
