@@ -73,37 +73,44 @@ namespace
     {
         int a, b;
 
+        // A filter's four states are four floats in a row: one load or store
+        // each, and a transpose between filters and states.
+        static_assert (sizeof (LinkwitzRileyState<float>) == 4 * sizeof (float));
+
         State join (const Filters& first, const Filters& second) const noexcept
         {
-            const auto lane = [] (const Filters& filters, int index, float LinkwitzRileyState<float>::* s)
+            const auto load = [] (const Filters& filters, int index) noexcept
             {
-                return index < 0 ? 0.0f : filters[index].*s;
+                return index < 0 ? _mm_setzero_ps() : _mm_loadu_ps (&filters[index].s1);
             };
 
-            const auto quad = [&] (float LinkwitzRileyState<float>::* s)
-            {
-                return Quad::of (lane (first, a, s), lane (second, a, s), lane (first, b, s), lane (second, b, s));
-            };
+            const auto aLow = _mm_unpacklo_ps (load (first, a), load (second, a));    // s1 s1 s2 s2
+            const auto aHigh = _mm_unpackhi_ps (load (first, a), load (second, a));   // s3 s3 s4 s4
+            const auto bLow = _mm_unpacklo_ps (load (first, b), load (second, b));
+            const auto bHigh = _mm_unpackhi_ps (load (first, b), load (second, b));
 
-            return { quad (&LinkwitzRileyState<float>::s1), quad (&LinkwitzRileyState<float>::s2),
-                     quad (&LinkwitzRileyState<float>::s3), quad (&LinkwitzRileyState<float>::s4) };
+            return { { _mm_movelh_ps (aLow, bLow) }, { _mm_movehl_ps (bLow, aLow) },
+                     { _mm_movelh_ps (aHigh, bHigh) }, { _mm_movehl_ps (bHigh, aHigh) } };
         }
 
         void split (const State& state, Filters& first, Filters& second) const noexcept
         {
-            const auto store = [&] (Quad quad, float LinkwitzRileyState<float>::* s)
+            const auto a12 = _mm_unpacklo_ps (state.s1.lanes, state.s2.lanes);   // first: s1 s2, second: s1 s2
+            const auto a34 = _mm_unpacklo_ps (state.s3.lanes, state.s4.lanes);
+            const auto b12 = _mm_unpackhi_ps (state.s1.lanes, state.s2.lanes);
+            const auto b34 = _mm_unpackhi_ps (state.s3.lanes, state.s4.lanes);
+
+            if (a >= 0)
             {
-                alignas (16) float lanes[4];
-                _mm_store_ps (lanes, quad.lanes);
+                _mm_storeu_ps (&first[a].s1, _mm_movelh_ps (a12, a34));
+                _mm_storeu_ps (&second[a].s1, _mm_movehl_ps (a34, a12));
+            }
 
-                if (a >= 0) { first[a].*s = lanes[0]; second[a].*s = lanes[1]; }
-                if (b >= 0) { first[b].*s = lanes[2]; second[b].*s = lanes[3]; }
-            };
-
-            store (state.s1, &LinkwitzRileyState<float>::s1);
-            store (state.s2, &LinkwitzRileyState<float>::s2);
-            store (state.s3, &LinkwitzRileyState<float>::s3);
-            store (state.s4, &LinkwitzRileyState<float>::s4);
+            if (b >= 0)
+            {
+                _mm_storeu_ps (&first[b].s1, _mm_movelh_ps (b12, b34));
+                _mm_storeu_ps (&second[b].s1, _mm_movehl_ps (b34, b12));
+            }
         }
     };
 
