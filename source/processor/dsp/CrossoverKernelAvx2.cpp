@@ -7,7 +7,6 @@
 #include "CrossoverKernel.h"
 
 #include <immintrin.h>
-#include <type_traits>
 
 namespace orvane
 {
@@ -40,31 +39,13 @@ namespace
         friend Quad operator* (Quad a, Quad b) noexcept    { return { _mm_mul_ps (a.lanes, b.lanes) }; }
     };
 
-    /** Two Quads side by side in an AVX register: two filter sections that do not
-        wait for each other run as one. */
-    struct Octet
-    {
-        __m256 lanes;
-
-        static Octet of (Quad low, Quad high) noexcept    { return { _mm256_set_m128 (high.lanes, low.lanes) }; }
-        static Octet broadcast (float value) noexcept     { return { _mm256_set1_ps (value) }; }
-
-        Quad low() const noexcept     { return { _mm256_castps256_ps128 (lanes) }; }
-        Quad high() const noexcept    { return { _mm256_extractf128_ps (lanes, 1) }; }
-
-        friend Octet operator+ (Octet a, Octet b) noexcept    { return { _mm256_add_ps (a.lanes, b.lanes) }; }
-        friend Octet operator- (Octet a, Octet b) noexcept    { return { _mm256_sub_ps (a.lanes, b.lanes) }; }
-        friend Octet operator* (Octet a, Octet b) noexcept    { return { _mm256_mul_ps (a.lanes, b.lanes) }; }
-    };
-
     using Coefficients = LinkwitzRileyCoefficients<Quad>;
     using State = LinkwitzRileyState<Quad>;
     using Filters = LinkwitzRileyState<float>[CrossoverLanes<float>::numFilters];
 
-    template <typename Value>
-    LinkwitzRileyCoefficients<Value> broadcast (const LinkwitzRileyCoefficients<float>& c) noexcept
+    Coefficients broadcast (const LinkwitzRileyCoefficients<float>& c) noexcept
     {
-        return { Value::broadcast (c.g), Value::broadcast (c.R2), Value::broadcast (c.h) };
+        return { Quad::broadcast (c.g), Quad::broadcast (c.R2), Quad::broadcast (c.h) };
     }
 
     /** Two filters of both channels: lanes 0 and 1 hold filter a, lanes 2 and 3 filter b;
@@ -132,10 +113,9 @@ void processCrossoverPairAvx2 (const CrossoverCoefficients& coefficients,
                                const CrossoverBandPointers& firstOutput, const CrossoverBandPointers& secondOutput,
                                int numSamples) noexcept
 {
-    const auto c1 = broadcast<Quad> (coefficients.crossovers[0]);
-    const auto c2 = broadcast<Octet> (coefficients.crossovers[1]);
-    const auto c3 = broadcast<Octet> (coefficients.crossovers[2]);
-    const auto c3Quad = broadcast<Quad> (coefficients.crossovers[2]);
+    const auto c1 = broadcast (coefficients.crossovers[0]);
+    const auto c2 = broadcast (coefficients.crossovers[1]);
+    const auto c3 = broadcast (coefficients.crossovers[2]);
 
     State s[numSlots];
 
@@ -144,63 +124,27 @@ void processCrossoverPairAvx2 (const CrossoverCoefficients& coefficients,
 
     auto& [lowSplit, second, lowEnd, above, highSplit] = s;
 
-    // Filters that take the same input, or inputs ready at the same time, share an
-    // AVX register: the second step's filters (second | above), and the first
-    // sections of the last step (lowEnd | highSplit); lowEnd uses no second section.
-    LinkwitzRileyState<Octet> secondAndAbove { Octet::of (second.s1, above.s1), Octet::of (second.s2, above.s2),
-                                               Octet::of (second.s3, above.s3), Octet::of (second.s4, above.s4) };
-    auto lastStepS1 = Octet::of (lowEnd.s1, highSplit.s1);
-    auto lastStepS2 = Octet::of (lowEnd.s2, highSplit.s2);
-
-    // A sample goes through the network in six steps, each one filter section
-    // (or two side by side). A section's recursion waits a couple of dozen cycles
-    // per sample, and a sample's steps wait for each other, so the loop runs step 1
-    // of sample t, step 2 of sample t - 1, ... step 6 of sample t - 5 together: the
-    // steps of one pass do not wait for each other, and their recursions overlap.
-    // Every filter still sees its samples in order, with processLinkwitzRiley's
-    // operations. The steps run last to first, so that each takes the value the
-    // step before it left in the previous pass; the all-pass lanes of the second
-    // crossover get zeros for the section they do not have, so its state stays zero.
-    Quad afterA1, lowAndAboveFirst, secondAllpass, lowBands, highSplitInput;
-    Octet secondSections, lastInput;
-
-    const auto step1 = [&] (int i) noexcept
+    for (int i = 0; i < numSamples; ++i)
     {
         const auto x = Quad::of (firstInput[i], secondInput[i], firstInput[i], secondInput[i]);
+
+        // Each filter's operations are processLinkwitzRiley's; the all-pass lanes of the
+        // second stage get zeros for the section they do not have, so its state stays zero.
         const auto a1 = processLinkwitzRileySection (c1, lowSplit.s1, lowSplit.s2, x);
-        afterA1 = Quad::pick (a1.yL, a1.yH);
-    };
+        const auto a2 = processLinkwitzRileySection (c1, lowSplit.s3, lowSplit.s4, Quad::pick (a1.yL, a1.yH));
+        const auto lowAndAboveFirst = Quad::pick (a2.yL, a2.yH);
 
-    const auto step2 = [&]() noexcept
-    {
-        const auto a2 = processLinkwitzRileySection (c1, lowSplit.s3, lowSplit.s4, afterA1);
-        lowAndAboveFirst = Quad::pick (a2.yL, a2.yH);
-    };
+        const auto b1 = processLinkwitzRileySection (c2, second.s1, second.s2, lowAndAboveFirst);
+        const auto b2 = processLinkwitzRileySection (c2, second.s3, second.s4, Quad::pick (Quad::zero(), b1.yL));
+        const auto secondOut = Quad::pick (linkwitzRileyAllpass (c2, b1), b2.yL);
 
-    const auto step3 = [&]() noexcept   // second (AP2 | LP2) on LP1 | HP1, above (HP2) on HP1
-    {
-        const auto first = processLinkwitzRileySection (c2, secondAndAbove.s1, secondAndAbove.s2,
-                                                        Octet::of (lowAndAboveFirst, lowAndAboveFirst.upperHalf()));
-        secondAllpass = linkwitzRileyAllpass (c2, first).low();
-        secondSections = Octet::of (Quad::pick (Quad::zero(), first.yL.low()), first.yH.high());
-    };
+        const auto lowBands = linkwitzRileyAllpass (c3, processLinkwitzRileySection (c3, lowEnd.s1, lowEnd.s2, secondOut));
 
-    const auto step4 = [&]() noexcept
-    {
-        const auto next = processLinkwitzRileySection (c2, secondAndAbove.s3, secondAndAbove.s4, secondSections);
-        lastInput = Octet::of (Quad::pick (secondAllpass, next.yL.low()), next.yH.high().lowerHalfTwice());
-    };
+        const auto d1 = processLinkwitzRileySection (c2, above.s1, above.s2, lowAndAboveFirst.upperHalf());
+        const auto d2 = processLinkwitzRileySection (c2, above.s3, above.s4, d1.yH);
 
-    const auto step5 = [&]() noexcept   // lowEnd (AP3 | AP3) on the second crossover's outputs, highSplit (LP3 | HP3) on HP2
-    {
-        const auto first = processLinkwitzRileySection (c3, lastStepS1, lastStepS2, lastInput);
-        lowBands = linkwitzRileyAllpass (c3, first).low();
-        highSplitInput = Quad::pick (first.yL.high(), first.yH.high());
-    };
-
-    const auto step6 = [&] (int i) noexcept
-    {
-        const auto e2 = processLinkwitzRileySection (c3Quad, highSplit.s3, highSplit.s4, highSplitInput);
+        const auto e1 = processLinkwitzRileySection (c3, highSplit.s1, highSplit.s2, d2.yH.lowerHalfTwice());
+        const auto e2 = processLinkwitzRileySection (c3, highSplit.s3, highSplit.s4, Quad::pick (e1.yL, e1.yH));
         const auto highBands = Quad::pick (e2.yL, e2.yH);
 
         alignas (16) float out[8];
@@ -212,66 +156,7 @@ void processCrossoverPairAvx2 (const CrossoverCoefficients& coefficients,
             firstOutput.bands[b][i] = out[2 * b];
             secondOutput.bands[b][i] = out[2 * b + 1];
         }
-    };
-
-    // The steps from `first` to `last` (0 to 5, fixed when compiled) of pass t.
-    const auto pass = [&] (int t, auto first, auto last) noexcept
-    {
-        constexpr int from = decltype (first)::value, to = decltype (last)::value;
-
-        if constexpr (from <= 5 && 5 <= to) step6 (t - 5);
-        if constexpr (from <= 4 && 4 <= to) step5();
-        if constexpr (from <= 3 && 3 <= to) step4();
-        if constexpr (from <= 2 && 2 <= to) step3();
-        if constexpr (from <= 1 && 1 <= to) step2();
-        if constexpr (from <= 0) step1 (t);
-    };
-
-    using S0 = std::integral_constant<int, 0>;
-    using S1 = std::integral_constant<int, 1>;
-    using S2 = std::integral_constant<int, 2>;
-    using S3 = std::integral_constant<int, 3>;
-    using S4 = std::integral_constant<int, 4>;
-    using S5 = std::integral_constant<int, 5>;
-
-    if (numSamples < 5)
-    {
-        // Too short to fill the pipeline: each sample through all six steps.
-        for (int t = 0; t < numSamples; ++t)
-        {
-            step1 (t);
-            step2();
-            step3();
-            step4();
-            step5();
-            step6 (t);
-        }
     }
-    else
-    {
-        // The first passes start the steps one by one, the last ones finish them.
-        pass (0, S0{}, S0{});
-        pass (1, S0{}, S1{});
-        pass (2, S0{}, S2{});
-        pass (3, S0{}, S3{});
-        pass (4, S0{}, S4{});
-
-        for (int t = 5; t < numSamples; ++t)
-            pass (t, S0{}, S5{});
-
-        pass (numSamples, S1{}, S5{});
-        pass (numSamples + 1, S2{}, S5{});
-        pass (numSamples + 2, S3{}, S5{});
-        pass (numSamples + 3, S4{}, S5{});
-        pass (numSamples + 4, S5{}, S5{});
-    }
-
-    second = { secondAndAbove.s1.low(), secondAndAbove.s2.low(), secondAndAbove.s3.low(), secondAndAbove.s4.low() };
-    above = { secondAndAbove.s1.high(), secondAndAbove.s2.high(), secondAndAbove.s3.high(), secondAndAbove.s4.high() };
-    lowEnd.s1 = lastStepS1.low();
-    lowEnd.s2 = lastStepS2.low();
-    highSplit.s1 = lastStepS1.high();
-    highSplit.s2 = lastStepS2.high();
 
     for (int i = 0; i < numSlots; ++i)
         slots[i].split (s[i], firstState.filters, secondState.filters);
