@@ -565,4 +565,28 @@ void multiply (float* samples, int numSamples, double factor) noexcept
         samples[i] = (float) ((double) samples[i] * factor);
 }
 
+void multiplyPair (float* first, float* second, int numSamples, double firstFactor, double secondFactor) noexcept
+{
+    const auto firstVector = _mm256_set1_pd (firstFactor);
+    const auto secondVector = _mm256_set1_pd (secondFactor);
+    const auto scale = [] (float* x, __m256d factor) noexcept
+    {
+        _mm_storeu_ps (x, _mm256_cvtpd_ps (_mm256_mul_pd (_mm256_cvtps_pd (_mm_loadu_ps (x)), factor)));
+    };
+
+    int i = 0;
+
+    for (; i + 4 <= numSamples; i += 4)
+    {
+        scale (first + i, firstVector);
+        scale (second + i, secondVector);
+    }
+
+    for (; i < numSamples; ++i)
+    {
+        first[i] = (float) ((double) first[i] * firstFactor);
+        second[i] = (float) ((double) second[i] * secondFactor);
+    }
+}
+
 } // namespace orvane::avx2

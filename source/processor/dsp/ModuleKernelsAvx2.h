@@ -43,4 +43,8 @@ void sampleDivide (float* samples, int numSamples, const double* k, const double
                    const int* triggers, int numTriggers, float& held) noexcept;
 void multiply  (float* samples, int numSamples, double factor) noexcept;
 
+/** multiply on two channels in one pass, each with its factor: for short blocks,
+    one call instead of two, and twice the independent work per step. */
+void multiplyPair (float* first, float* second, int numSamples, double firstFactor, double secondFactor) noexcept;
+
 } // namespace orvane::avx2

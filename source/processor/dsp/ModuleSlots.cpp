@@ -748,6 +748,26 @@ void runSampleDivideConstant (float v, const SlotContext& ctx, int numSamples) n
     }
 }
 
+/** Each channel times its gain, gainOf (channel), two channels at a time. */
+template <typename GainOf>
+void scaleChannels (const SlotContext& ctx, int numSamples, GainOf&& gainOf) noexcept
+{
+    int ch = 0;
+
+    for (; ch + 2 <= ctx.numChannels; ch += 2)
+        avx2::multiplyPair (ctx.channels[ch], ctx.channels[ch + 1], numSamples, gainOf (ch), gainOf (ch + 1));
+
+    if (ch < ctx.numChannels)
+        avx2::multiply (ctx.channels[ch], numSamples, gainOf (ch));
+}
+
+/** Gain over a block of one amount. */
+void runGainConstant (float v, const SlotContext& ctx, int numSamples) noexcept
+{
+    const auto c = coefficientsFor<Gain> (v, ctx);
+    scaleChannels (ctx, numSamples, [&c] (int) noexcept { return c.factor; });
+}
+
 /** Pan over a block of one amount: each channel's gain is one value. */
 void runPanConstant (float v, const SlotContext& ctx, int numSamples) noexcept
 {
@@ -755,9 +775,7 @@ void runPanConstant (float v, const SlotContext& ctx, int numSamples) noexcept
         return;
 
     const auto c = coefficientsFor<Pan> (v, ctx);
-
-    for (int ch = 0; ch < ctx.numChannels; ++ch)
-        avx2::multiply (ctx.channels[ch], numSamples, Pan::gainOf (c, ch, ctx.numChannels));
+    scaleChannels (ctx, numSamples, [&c, &ctx] (int ch) noexcept { return Pan::gainOf (c, ch, ctx.numChannels); });
 }
 
 /** Low Pass or High Pass over a block of one amount: the same operations per
@@ -879,7 +897,12 @@ void processAvx2 (int type, const float* amounts, bool amountIsConstant, const S
         case ModuleType::zeroCross:     vector (ZeroCross{}); break;
         case ModuleType::bitCrush:      vector (BitCrush{});  break;
         case ModuleType::dc:            vector (DcOffset{});  break;
-        case ModuleType::gain:          vector (Gain{});      break;
+        case ModuleType::gain:
+            if (amountIsConstant)
+                runGainConstant (amounts[0], ctx, numSamples);
+            else
+                vector (Gain{});
+            break;
         case ModuleType::sampleDivide:
             if (amountIsConstant)
                 runSampleDivideConstant (amounts[0], ctx, numSamples);
