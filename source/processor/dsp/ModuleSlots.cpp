@@ -393,6 +393,12 @@ struct SampleDivide
     fmod; from there on (a period below 1, or a non-finite counter) fmod itself. */
 struct SampleDivideFastRemainder : SampleDivide
 {
+    /** fmod (count, period) for a count not below the period. */
+    static float remainder (double count, double period) noexcept
+    {
+        return (float) (count < 2.0 * period ? count - period : std::fmod (count, period));
+    }
+
     static void apply (const Coeffs& c, const SlotContext& ctx, int i) noexcept
     {
         step (c, ctx, i);
@@ -402,7 +408,7 @@ struct SampleDivideFastRemainder : SampleDivide
         if (count < c.period)
             return;
 
-        counter = (float) (count < 2.0 * c.period ? count - c.period : std::fmod (count, c.period));
+        counter = remainder (count, c.period);
     }
 };
 
@@ -739,7 +745,7 @@ void runSampleDivideConstant (float v, const SlotContext& ctx, int numSamples) n
             if (count >= c.period)
             {
                 triggers[numTriggers++] = i;
-                counter = (float) (count < 2.0 * c.period ? count - c.period : std::fmod (count, c.period));
+                counter = SampleDivideFastRemainder::remainder (count, c.period);
             }
         }
 
