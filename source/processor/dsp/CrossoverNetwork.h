@@ -40,8 +40,9 @@ public:
     /** Retunes all nine filters to the three crossover frequencies in Hz, low to high. */
     void setCrossovers (const std::array<double, 3>& frequenciesHz) noexcept;
 
-    /** Chooses the implementation process() runs; both give the same output to the bit. */
-    void setSimdPath (SimdPath newPath) noexcept    { simdPath = newPath; }
+    /** Chooses the implementation process() runs; both give the same output to the
+        bit. avx2 falls back to scalar where the CPU or the build lacks it. */
+    void setSimdPath (SimdPath newPath) noexcept    { simdPath = usableSimdPath (newPath); }
 
     /** Writes the four bands of the first numSamples samples of source into bands,
         whose buffers must hold at least that many samples and source's channels,

@@ -948,7 +948,7 @@ ModuleSlots::ModuleSlots() = default;
 
 void ModuleSlots::setSimdPath (SimdPath path) noexcept
 {
-    simdPath = path == SimdPath::avx2 ? bestSimdPath() : SimdPath::scalar;
+    simdPath = usableSimdPath (path);
 }
 
 float ModuleSlots::filterCutoffForAmount (int type, float amount) noexcept

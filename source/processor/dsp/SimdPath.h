@@ -18,4 +18,11 @@ enum class SimdPath
     reference code only (ORVANE_SCALAR_ONLY). */
 SimdPath bestSimdPath() noexcept;
 
+/** The path to run when `wanted` is asked for: avx2 only where bestSimdPath() is
+    avx2, since its code would stop the process on any other CPU. */
+inline SimdPath usableSimdPath (SimdPath wanted) noexcept
+{
+    return wanted == SimdPath::avx2 ? bestSimdPath() : SimdPath::scalar;
+}
+
 } // namespace orvane
