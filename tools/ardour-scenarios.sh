@@ -12,7 +12,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scenarios=(edits-reload program-edits-reload b-edits-reload ab-shown unmute-gain-shown quality-latency)
+scenarios=(edits-reload program-shown program-edits-reload b-edits-reload ab-shown unmute-gain-shown quality-latency)
 scenario_timeout=120
 ardour_lib=/usr/lib/ardour7
 lua_dir=$PWD/tools/ardour
@@ -49,6 +49,9 @@ export XDG_CONFIG_HOME=$HOME/.config XDG_CACHE_HOME=$HOME/.cache XDG_DATA_HOME=$
 mkdir -p "$HOME/.vst3"
 installed=$HOME/.vst3/$(basename "$bundle")
 cp -r "$bundle" "$installed"
+# Ardour trusts a cache entry only when it is newer than the plug-in, and stamps the
+# entry in whole seconds: date the copy a few seconds back.
+find "$installed" -exec touch -d "@$(($(date +%s) - 5))" {} +
 
 # Without its GUI, Ardour only loads plug-ins that its cache already lists; its own
 # VST3 scanner (what the GUI runs on a rescan) writes that entry.

@@ -7,9 +7,12 @@ local scenarioName, workDir, luaDir = arg[1], arg[2], arg[3]
 local session = dofile (luaDir .. "/session.lua")
 local statetext = dofile (luaDir .. "/statetext.lua")
 
--- How long a value or latency that the plug-in changes itself may take to show
--- in Ardour without an editor, in seconds.
-local followLimit = 1.0
+-- How long a value that the plug-in changes itself while processing, and the
+-- latency after a Quality change, may take to show in Ardour, in seconds. The
+-- dummy engine runs a block about every 20 ms: a value sent back from the block
+-- that changed it shows within a few blocks.
+local valueLimit = 0.5
+local latencyLimit = 1.0
 
 local function formatValue (v)
     return string.format ("%.6g", v)
@@ -96,9 +99,9 @@ local function saveReopenCompare (dir, handles, expected)
 end
 
 -- Waits until Ardour shows every { label, value } of expected; returns nil or
--- what it still showed after followLimit.
+-- what it still showed after valueLimit.
 local function waitUntilShown (handles, expected, after)
-    local shown = session.waitFor (followLimit, function ()
+    local shown = session.waitFor (valueLimit, function ()
         for _, e in ipairs (expected) do
             if not session.close (session.shown (handles, e[1]), e[2]) then
                 return false
@@ -116,7 +119,7 @@ local function waitUntilShown (handles, expected, after)
             stale[#stale + 1] = string.format ("%s %s (not %s)", e[1], formatValue (v), formatValue (e[2]))
         end
     end
-    return string.format ("%g s after %s, Ardour shows %s", followLimit, after, table.concat (stale, ", "))
+    return string.format ("%g s after %s, Ardour shows %s", valueLimit, after, table.concat (stale, ", "))
 end
 
 -- What the plug-in itself holds on a line of its saved text (saving the session
@@ -136,13 +139,35 @@ scenarios["edits-reload"] = function (dir)
     return saveReopenCompare (dir, handles, linesOf ("A", edits))
 end
 
+local function loadProgram (handles, label)
+    local preset = handles.plugin:preset_by_label (label)
+    session.check (preset, "Ardour lists no factory preset \"" .. label .. "\"")
+    session.check (handles.plugin:load_preset (preset), "Ardour could not load the preset \"" .. label .. "\"")
+end
+
+-- Programs chosen from Ardour's preset list: Ardour shows the values each one
+-- loads, and a program keeps the edits made while it was chosen.
+scenarios["program-shown"] = function (dir)
+    local handles = session.create (dir)
+    loadProgram (handles, "Program 3")
+    sleep (0.3)
+    local edits = { { "Low Module 1 Type", 3 / 16 }, { "Low Module 1 Value", 0.7 }, { "Wet", 0.6 } }
+    session.edit (handles, edits)
+    loadProgram (handles, "Program 1")
+    local stale = waitUntilShown (handles, { { "Low Module 1 Type", 0 }, { "Low Module 1 Value", 0 }, { "Wet", 1 } },
+                                  "\"Program 1\" was chosen")
+    if stale then
+        return stale
+    end
+    loadProgram (handles, "Program 3")
+    return waitUntilShown (handles, edits, "\"Program 3\" was chosen again")
+end
+
 -- A program chosen from Ardour's preset list, then edits: the edits stay in the
 -- live values and in the program across a reopen.
 scenarios["program-edits-reload"] = function (dir)
     local handles = session.create (dir)
-    local preset = handles.plugin:preset_by_label ("Program 3")
-    assert (preset, "Ardour lists no factory preset \"Program 3\"")
-    assert (handles.plugin:load_preset (preset), "Ardour could not load the preset \"Program 3\"")
+    loadProgram (handles, "Program 3")
     sleep (0.3)
     local edits = { { "Low Module 1 Type", 3 / 16 }, { "Low Module 1 Value", 0.7 },
                     { "Low Mid Crossover", 0.3 }, { "High Gain", 0.65 }, { "Wet", 0.6 } }
@@ -208,9 +233,9 @@ scenarios["quality-latency"] = function (dir)
     local latencyOn = session.latency (handles)
     for _, step in ipairs ({ { 0, 0, "off" }, { 1, latencyOn, "on again" } }) do
         session.set (handles, "Quality", step[1])
-        if not session.waitFor (followLimit, function () return session.latency (handles) == step[2] end) then
+        if not session.waitFor (latencyLimit, function () return session.latency (handles) == step[2] end) then
             return string.format ("%g s after Quality was switched %s, Ardour reports a latency of %d samples, not %d",
-                followLimit, step[3], session.latency (handles), step[2])
+                latencyLimit, step[3], session.latency (handles), step[2])
         end
     end
     return nil

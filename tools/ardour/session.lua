@@ -6,6 +6,15 @@
 
 local session = {}
 
+-- Ends the scenario with message when condition does not hold (an expected
+-- failure, so without the script's file and line).
+function session.check (condition, message)
+    if not condition then
+        error (message, 0)
+    end
+    return condition
+end
+
 local stateName = "orvane"
 local trackName = "Orvane"
 local pluginName = "Orvane"
@@ -17,24 +26,24 @@ local pollInterval = 0.02
 -- Opens the plug-in's handles on the session's one track.
 local function findPlugin ()
     local route = Session:route_by_name (trackName)
-    assert (not route:isnil (), "the session has no track named " .. trackName)
+    session.check (not route:isnil (), "the session has no track named " .. trackName)
     local proc = route:nth_plugin (0)
-    assert (not proc:isnil (), "the track holds no plug-in")
+    session.check (not proc:isnil (), "the track holds no plug-in")
     local plugin = proc:to_insert ():plugin (0)
-    assert (plugin:name () == pluginName, "the track's plug-in is " .. plugin:name ())
+    session.check (plugin:name () == pluginName, "the track's plug-in is " .. plugin:name ())
     return { proc = proc, plugin = plugin }
 end
 
 -- Creates a session at 48 kHz in dir with one stereo track that holds the
 -- plug-in, and lets the engine run it for a moment.
 function session.create (dir)
-    assert (create_session (dir, stateName, 48000), "ardour7-lua could not create a session in " .. dir)
+    session.check (create_session (dir, stateName, 48000), "ardour7-lua could not create a session in " .. dir)
     local tracks = Session:new_audio_track (2, 2, nil, 1, trackName,
         ARDOUR.PresentationInfo.max_order, ARDOUR.TrackMode.Normal, true)
-    assert (tracks:size () == 1, "Ardour could not add a track")
+    session.check (tracks:size () == 1, "Ardour could not add a track")
     local proc = ARDOUR.LuaAPI.new_plugin (Session, pluginName, ARDOUR.PluginType.VST3, "")
-    assert (not proc:isnil (), "Ardour does not know the VST3 plug-in " .. pluginName .. " (not scanned?)")
-    assert (tracks:front ():add_processor_by_index (proc, 0, nil, true) == 0, "Ardour could not add the plug-in to the track")
+    session.check (not proc:isnil (), "Ardour's plug-in list has no VST3 plug-in " .. pluginName .. " (its scan cache entry was not taken)")
+    session.check (tracks:front ():add_processor_by_index (proc, 0, nil, true) == 0, "Ardour could not add the plug-in to the track")
     sleep (0.5)
     return findPlugin ()
 end
@@ -43,7 +52,7 @@ end
 -- long enough for anything Ardour queued on the way to reach the plug-in.
 function session.reopen (dir)
     close_session ()
-    assert (load_session (dir, stateName), "ardour7-lua could not reopen the session in " .. dir)
+    session.check (load_session (dir, stateName), "ardour7-lua could not reopen the session in " .. dir)
     sleep (1.0)
     return findPlugin ()
 end
@@ -65,7 +74,7 @@ end
 -- Sets a control as Ardour's control interface does (a normalised value, as
 -- Ardour shows this plug-in's controls: a module type t is t / 16).
 function session.set (handles, label, value)
-    assert (ARDOUR.LuaAPI.set_processor_param (handles.proc, session.index (handles, label), value),
+    session.check (ARDOUR.LuaAPI.set_processor_param (handles.proc, session.index (handles, label), value),
             "Ardour refused " .. label .. " = " .. value)
 end
 
@@ -151,17 +160,17 @@ end
 -- a list of lines. Ardour keeps the plug-in's state as a base64 <chunk> (a VST3
 -- preset stream); the text is the run of number lines in it that ends in a NUL.
 function session.save (dir, snapshot)
-    assert (Session:save_state (snapshot, false, false, false, false, false) == 0, "Ardour could not save the session")
+    session.check (Session:save_state (snapshot, false, false, false, false, false) == 0, "Ardour could not save the session")
     local file = io.open (ARDOUR.LuaAPI.build_filename (dir, snapshot .. ".ardour"), "r")
-    assert (file, "the saved session file is missing")
+    session.check (file, "the saved session file is missing")
     local xml = file:read ("a")
     file:close ()
     local processor = xml:find ('<Processor [^>]*name="' .. pluginName .. '"')
-    assert (processor, "the session file holds no " .. pluginName .. " processor")
+    session.check (processor, "the session file holds no " .. pluginName .. " processor")
     local chunk = xml:match ("<chunk>(.-)</chunk>", processor)
-    assert (chunk, "the session file holds no state chunk for the plug-in")
+    session.check (chunk, "the session file holds no state chunk for the plug-in")
     local text = decodeBase64 (chunk):match ("(%d[%d%.eE%+%-\n]*\n)%z")
-    assert (text, "the plug-in's state chunk holds no saved text")
+    session.check (text, "the plug-in's state chunk holds no saved text")
     local lines = {}
     for line in text:gmatch ("([^\n]*)\n") do
         lines[#lines + 1] = line
