@@ -25,14 +25,7 @@ fi
 bundle=$(realpath "$bundle")
 
 if ! command -v ardour7-lua > /dev/null; then
-    echo "Installing Debian's ardour package for ardour7-lua"
-    sudo=""
-    if [[ $(id -u) -ne 0 ]]; then
-        sudo="sudo"
-    fi
-    export DEBIAN_FRONTEND=noninteractive
-    $sudo apt-get -o DPkg::Lock::Timeout=600 update -qq
-    $sudo apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends ardour > /dev/null
+    tools/install-dependencies.sh ardour
 fi
 
 work=$(mktemp -d -t orvane-ardour.XXXXXX)
@@ -41,6 +34,7 @@ if [[ ${ORVANE_ARDOUR_KEEP:-0} == 1 ]]; then
 else
     trap 'rm -rf "$work"' EXIT
 fi
+trap 'exit 130' INT TERM
 
 # Ardour reads its configuration and plug-in cache from the XDG folders and looks
 # for VST3 bundles in ~/.vst3 (among system folders).

@@ -101,25 +101,8 @@ end
 -- Waits until Ardour shows every { label, value } of expected; returns nil or
 -- what it still showed after valueLimit.
 local function waitUntilShown (handles, expected, after)
-    local shown = session.waitFor (valueLimit, function ()
-        for _, e in ipairs (expected) do
-            if not session.close (session.shown (handles, e[1]), e[2]) then
-                return false
-            end
-        end
-        return true
-    end)
-    if shown then
-        return nil
-    end
-    local stale = {}
-    for _, e in ipairs (expected) do
-        local v = session.shown (handles, e[1])
-        if not session.close (v, e[2]) then
-            stale[#stale + 1] = string.format ("%s %s (not %s)", e[1], formatValue (v), formatValue (e[2]))
-        end
-    end
-    return string.format ("%g s after %s, Ardour shows %s", valueLimit, after, table.concat (stale, ", "))
+    local stale = session.waitUntilShown (handles, expected, valueLimit)
+    return stale and string.format ("%g s after %s, Ardour shows %s", valueLimit, after, stale)
 end
 
 -- What the plug-in itself holds on a line of its saved text (saving the session

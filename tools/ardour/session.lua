@@ -114,27 +114,32 @@ function session.waitFor (seconds, condition)
     return true
 end
 
+-- Waits up to seconds until Ardour shows every { label, value } of expected;
+-- returns nil, or where Ardour still shows something else ("Low Gain 0 (not 0.5)").
+function session.waitUntilShown (handles, expected, seconds)
+    local function stale ()
+        local found = {}
+        for _, e in ipairs (expected) do
+            local v = session.shown (handles, e[1])
+            if not session.close (v, e[2]) then
+                found[#found + 1] = string.format ("%s %.6g (not %.6g)", e[1], v, e[2])
+            end
+        end
+        return found
+    end
+    if session.waitFor (seconds, function () return #stale () == 0 end) then
+        return nil
+    end
+    return table.concat (stale (), ", ")
+end
+
 -- Sets each { label, value } of edits and waits until Ardour shows them all.
 function session.edit (handles, edits)
     for _, e in ipairs (edits) do
         session.set (handles, e[1], e[2])
     end
-    local shown = session.waitFor (1.0, function ()
-        for _, e in ipairs (edits) do
-            if not session.close (session.shown (handles, e[1]), e[2]) then
-                return false
-            end
-        end
-        return true
-    end)
-    if not shown then
-        for _, e in ipairs (edits) do
-            local v = session.shown (handles, e[1])
-            if not session.close (v, e[2]) then
-                error (string.format ("Ardour shows %s = %g, 1 s after it was set to %g", e[1], v, e[2]), 0)
-            end
-        end
-    end
+    local stale = session.waitUntilShown (handles, edits, 1.0)
+    session.check (stale == nil, "1 s after an edit, Ardour shows " .. tostring (stale))
 end
 
 local function decodeBase64 (text)
