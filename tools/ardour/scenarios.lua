@@ -174,6 +174,23 @@ scenarios["b-edits-reload"] = function (dir)
         concat ({ { statetext.abLine, 1 } }, linesOf ("A", editsA), linesOf ("B", editsB)))
 end
 
+-- The whole way through: a program chosen, A edited, A/B switched to B, B
+-- edited; the program then holds B's values, as the switch loaded them into it.
+scenarios["program-ab-edits-reload"] = function (dir)
+    local handles = session.create (dir)
+    loadProgram (handles, "Program 3")
+    sleep (0.3)
+    local editsA = { { "Low Module 1 Type", 3 / 16 }, { "Low Module 1 Value", 0.7 }, { "Low Mid Crossover", 0.3 } }
+    local editsB = { { "Low Module 1 Value", 0.2 }, { "High Gain", 0.65 }, { "Wet", 0.6 } }
+    session.edit (handles, editsA)
+    session.edit (handles, { { "A/B", 1 } })
+    sleep (0.3)
+    session.edit (handles, editsB)
+    return saveReopenCompare (dir, handles,
+        concat ({ { statetext.programLine, 2 }, { statetext.abLine, 1 } },
+                linesOf ("A", editsA), linesOf ("B", editsB), linesOf (3, editsB)))
+end
+
 -- A/B set from Ardour's control interface with no editor open: Ardour shows the
 -- other preset's values, both ways.
 scenarios["ab-shown"] = function (dir)
