@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs what building and testing Orvane needs from Debian 12's archive.
+# usage: tools/install-dependencies.sh [PACKAGE...]
+# Installs what building and testing Orvane needs from Debian 12's archive, or the
+# packages named instead (through sudo when not root).
 # Packages already installed are skipped, so a prepared machine needs no network.
 set -euo pipefail
 
@@ -12,6 +14,9 @@ packages=(
     libegl-dev libgl-dev libopengl-dev      # shader tests: desktop OpenGL through surfaceless EGL
     libx11-dev                              # the host's screenshot reads windows back with Xlib
 )
+if (($# > 0)); then
+    packages=("$@")
+fi
 
 missing=()
 for package in "${packages[@]}"; do
