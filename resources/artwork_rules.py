@@ -1,5 +1,17 @@
 """Rules of the editor's shaders that both the generator and the checker follow."""
 
+SPRITE_CELL = 192      # base.png's cells of the sprites that the editor draws scaled and turned
+
+# Every 192-px cell of base.png keeps this many transparent rows and columns along its
+# borders. The editor draws those cells at half size, most of them turned, with linear
+# filtering and no mipmaps: a sample reads the 2 x 2 texels around its point, and the
+# point lies inside the cell wherever the pixel's centre lies inside the drawn quad, so
+# it reads at most one texel past the cell's edge. Where the driver multisamples, a pixel
+# that the quad only partly covers is shaded at its centre, up to half a pixel diagonal
+# (0.71 px, 1.41 texels at half size) outside the quad, which reaches a second texel.
+# Two clear texels on each side of every border keep every neighbour out of every sprite.
+CELL_MARGIN = 2
+
 
 def hue_band(c, low_column=False, below=False):
     """Which band's grey-out applies to an RGB colour (the base shader's rule), or None."""

@@ -14,7 +14,7 @@ import struct
 import sys
 import zlib
 
-from artwork_rules import hue_band
+from artwork_rules import CELL_MARGIN, SPRITE_CELL, hue_band
 
 
 # ------------------------------------------------------------------ PNG decoding
@@ -269,9 +269,10 @@ def check_base(im):
         check(not lit, "base: 48-px cell (%d,%d) must be empty: %s" % (gx, gy, lit[:3]))
     ox, oy = 576, 960
     mark(ox, oy, 48, 48)
+    # the shape falls on the buttons' hit areas, at least 16 px wide from the cell's left edge
     shape = [(x - ox, y - oy) for x, y in region(ox, oy, ox + 47, oy + 47) if im(x, y)[3] > 0]
-    check(shape and max(p[0] for p in shape) <= 14 and min(p[1] for p in shape) >= 33,
-          "base: button shape must lie in the lower-left 15x15 of cell (12,20)")
+    check(shape and max(p[0] for p in shape) <= 15 and min(p[1] for p in shape) >= 33,
+          "base: button shape must lie in x 0-15, y 33-47 of cell (12,20)")
     for ch, nm in ((0, "mute"), (1, "solo"), (2, "bypass")):
         pts = [(x, y) for x, y in region(ox, oy, ox + 47, oy + 47) if im(x, y)[ch] > 0]
         check(len(pts) >= 6, "base: button cell has no %s mark" % nm)
@@ -305,12 +306,20 @@ def check_base(im):
     check(all(im(x + ox, y + oy)[0] == 255 and im(x + ox, y + oy)[3] == 255 for x, y in fig),
           "base: logo figure must be R 255 under alpha 255")
     sweep = [(x - ox, y - oy) for x, y in region(ox, oy, ox + 191, oy + 95) if im(x, y)[1] > 0]
-    check(sweep and all(1 <= p[0] <= 95 for p in sweep), "base: logo sweep (G) missing or outside cell x 1-95")
+    check(sweep and all(p[0] <= 95 for p in sweep), "base: logo sweep (G) missing or beyond cell x 95")
     check(all(im(x + ox, y + oy)[3] == 255 for x, y in sweep), "base: logo sweep not under full alpha")
     # where the sweep reads at rest and at the start of its run, green must be zero
     for (x0, x1) in ((384, 575), (0, 93)):
         g = [(x, y) for x, y in region(x0, 1105, x1, 1149) if im(x, y)[1] > 0]
         check(not g, "base: green where the logo sweep reads at rest: %s" % g[:3])
+    # every 192-px cell keeps its border clear for its scaled and turned neighbours
+    near_border = []
+    for y in range(1152):
+        for x in range(768):
+            if min(x % SPRITE_CELL, SPRITE_CELL - 1 - x % SPRITE_CELL, y % SPRITE_CELL, SPRITE_CELL - 1 - y % SPRITE_CELL) < CELL_MARGIN \
+                    and im(x, y) != (0, 0, 0, 0):
+                near_border.append((x, y))
+    check(not near_border, "base: pixels within %d of a 192-px cell's border: %s" % (CELL_MARGIN, near_border[:4]))
     # every unused pixel is empty
     stray = []
     for y in range(1152):

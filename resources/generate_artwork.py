@@ -25,7 +25,7 @@ except ImportError:  # e.g. a pyenv python3 without PIL: use Debian's interprete
 import gzip
 import math
 
-from artwork_rules import hue_band
+from artwork_rules import CELL_MARGIN, hue_band
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SS = 4  # supersampling factor for anti-aliased drawing
@@ -580,24 +580,27 @@ def make_base():
         ex = L.exclusive(["G", "R", "B"])
         cx, cy = idx // 6, idx % 6
         put_rgba(px, cx * CELL, cy * CELL, ex["R"], ex["G"], ex["B"])
-    # --- 48-px grid
-    # (12,20): band buttons: A = 14x14 rounded square in the lower-left, R/G/B = M, S, bypass
+    # --- 48-px grid, all inside cell (3,5) of the 192-px grid, whose borders the scaled and
+    # turned sprites around it share: nothing comes closer than CELL_MARGIN to them
+    # (12,20): band buttons: A = 14x14 rounded square in the lower-left, R/G/B = M, S, bypass;
+    # it starts CELL_MARGIN in, which the 15-px buttons' hit areas (16 px wide) allow
+    bx = CELL_MARGIN
     ox, oy = 12 * 48, 20 * 48
     L = Layers(48, 48)
-    L.draw("A").rounded_rectangle(box(0, 34, 13, 47), radius=S(3), fill=255)
+    L.draw("A").rounded_rectangle(box(bx, 34, bx + 13, 47), radius=S(3), fill=255)
     sh = L.exclusive(["A"])["A"]
     marks = {}
     for ch, key in (("M", "R"), ("S", "G")):
         m = Image.new("L", (48, 48), 0)
-        term_text(m, 4, 34, ch, "ter-u12b_ibm437")
+        term_text(m, bx + 4, 34, ch, "ter-u12b_ibm437")
         m2 = Image.new("L", (48, 48), 0)   # embolden horizontally
         m2.paste(m, (0, 0))
         m2 = ImageChops.lighter(m2, ImageChops.offset(m, 1, 0))
         marks[key] = m2
     bm = Image.new("L", (48 * SS, 48 * SS), 0)
     db = ImageDraw.Draw(bm)
-    db.ellipse(circle(6.5, 40.5, 4.3), outline=255, width=int(1.6 * SS))
-    db.line(poly_ss([(2.5, 45), (10.5, 36)]), fill=255, width=int(1.6 * SS))
+    db.ellipse(circle(bx + 6.5, 40.5, 4.3), outline=255, width=int(1.6 * SS))
+    db.line(poly_ss([(bx + 2.5, 45), (bx + 10.5, 36)]), fill=255, width=int(1.6 * SS))
     marks["B"] = bm.resize((48, 48), Image.BOX).point(lambda v: 255 if v > 110 else 0)
     for y in range(48):
         for x in range(48):
@@ -619,8 +622,8 @@ def make_base():
                     p[ci] = 255
                     p[3] = 255
                     px[ox + x, oy + y] = tuple(p)
-    arrow = [(1, 41), (2, 41), (3, 41), (4, 41), (5, 41), (6, 41), (1, 42), (2, 42), (3, 42), (4, 42), (5, 42), (6, 42),
-             (5, 38), (6, 39), (7, 40), (8, 41), (8, 42), (7, 43), (6, 44), (5, 45), (6, 40), (7, 41), (7, 42), (6, 43)]
+    arrow = [(2, 41), (3, 41), (4, 41), (5, 41), (6, 41), (7, 41), (2, 42), (3, 42), (4, 42), (5, 42), (6, 42), (7, 42),
+             (6, 38), (7, 39), (8, 40), (9, 41), (9, 42), (8, 43), (7, 44), (6, 45), (7, 40), (8, 41), (8, 42), (7, 43)]
     for x, y in arrow:
         p = list(px[ox + x, oy + y])
         p[2] = 255
@@ -649,7 +652,7 @@ def make_base():
             if m.getpixel((x, y)) >= 128:
                 px[ox + 3 + x, oy + 49 + y] = (255, 0, 0, 255)
     for y in range(49, 94):
-        for x in range(1, 96):
+        for x in range(CELL_MARGIN, 96):
             centre = 48 + (y - 71) * 0.45
             v = max(0.0, 1.0 - abs(x - centre) / 26.0)
             v = int(round(255 * (v ** 1.5)))
