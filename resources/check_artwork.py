@@ -14,7 +14,8 @@ import struct
 import sys
 import zlib
 
-from artwork_rules import CELL_MARGIN, SPRITE_CELL, hue_band
+from artwork_rules import (CELL_MARGIN, ELEMENTS, FACE_W, LABEL_GAP, MASK_TILE, SPRITE_CELL, element_angles,
+                           element_centre, face_to_cell, hue_band, knob_left_column, sprite_hull)
 
 
 # ------------------------------------------------------------------ PNG decoding
@@ -195,6 +196,62 @@ def check_faces(im):
         a = math.radians(144 * k / 8)
         x, y = 114 * 8 + 71 + 22 * math.sin(a), 42 - 22 * math.cos(a)
         check(im(int(round(x)), int(round(y)))[2] == 255, "dbg_txt: face 8 knob area does not cover the orbit at %d deg" % (18 * k))
+
+
+def face_column_of(im, t, channel, pick):
+    cols = [x - FACE_W * t for x, y in region(FACE_W * t, 0, FACE_W * t + FACE_W - 1, 86) if im(x, y)[channel]]
+    return pick(cols) if cols else None
+
+
+def cell_alpha(base, sprite):
+    ox, oy = (sprite // 6) * SPRITE_CELL, (sprite % 6) * SPRITE_CELL
+    return [[base(ox + u, oy + v)[3] for u in range(SPRITE_CELL)] for v in range(SPRITE_CELL)]
+
+
+def sampled(alpha, u, v):
+    """The module program's linear filtering of a cell's alpha at cell point (u, v), 0 to 1."""
+    x, y = u - 0.5, v - 0.5
+    i, j = math.floor(x), math.floor(y)
+    fx, fy = x - i, y - j
+    at = lambda a, b: alpha[b][a] if 0 <= a < SPRITE_CELL and 0 <= b < SPRITE_CELL else 0
+    return ((at(i, j) * (1 - fx) + at(i + 1, j) * fx) * (1 - fy) + (at(i, j + 1) * (1 - fx) + at(i + 1, j + 1) * fx) * fy) / 255
+
+
+def check_faces_with_elements(faces, base):
+    """How each face meets the element sprites drawn over it, at every amount."""
+    alphas = {s: cell_alpha(base, s) for t in ELEMENTS for s, _r, _o, _a in ELEMENTS[t]}
+    hulls = {s: sprite_hull(lambda u, v: a[v][u]) for s, a in alphas.items()}
+    mask_left = {m: face_column_of(faces, m, 2, min) for m in set(MASK_TILE.values())}
+    # The name stays left of every column that the knob area or an element ever covers,
+    # with a clear column between.
+    for t in range(1, 17):
+        knob = knob_left_column(t, face_column_of(faces, t, 2, min), hulls, mask_left)
+        end = face_column_of(faces, t, 1, max)
+        check(end is not None and end <= knob - 1 - LABEL_GAP,
+              "dbg_txt: face %d lettering reaches column %s, its knob and elements column %d" % (t, end, knob))
+    # Faces whose elements are masked have their knob area drawn black; the elements cover
+    # it completely wherever they are, so that no black shows beside them.
+    for t in sorted(MASK_TILE):
+        black = [(x - FACE_W * t, y) for x, y in region(FACE_W * t, 0, FACE_W * t + FACE_W - 1, 86) if faces(x, y)[2]]
+        for k in range(51):
+            amount = k / 50
+            placed = []
+            for sprite, rotation_scale, orbit_radius, orbit_angle_scale in ELEMENTS[t]:
+                rotation, orbit = element_angles(amount, rotation_scale, orbit_angle_scale)
+                placed.append((alphas[sprite], element_centre(orbit_radius, orbit), rotation))
+            bare = []
+            for x, y in black:
+                clear = 1.0
+                for alpha, centre, rotation in placed:
+                    clear *= 1 - sampled(alpha, *face_to_cell(x + 0.5, y + 0.5, centre, rotation))
+                if clear > 0.005:
+                    bare.append((x, y))
+            if bare:
+                check(False, "dbg_txt: face %d black knob area shows beside its elements at amount %.2f, e.g. %s"
+                      % (t, amount, bare[:3]))
+                break
+        else:
+            passed[0] += 1
 
 
 def check_list(im):
@@ -410,6 +467,7 @@ def main(argv):
         check_banner(imgs["banner"])
         check_base(imgs["base"])
         check_faces(imgs["dbg_txt"])
+        check_faces_with_elements(imgs["dbg_txt"], imgs["base"])
         check_list(imgs["elements"])
         check_ticker(imgs["modules"])
         check_selector(imgs["selector"])

@@ -25,7 +25,7 @@ except ImportError:  # e.g. a pyenv python3 without PIL: use Debian's interprete
 import gzip
 import math
 
-from artwork_rules import CELL_MARGIN, hue_band
+from artwork_rules import CELL_MARGIN, ELEMENTS, LABEL_GAP, SPRITE_CELL, hue_band, knob_left_column, sprite_hull
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SS = 4  # supersampling factor for anti-aliased drawing
@@ -59,13 +59,6 @@ TYPE_COL = {  # id: (bg, text, knob, highlight or None, hoverExtent, maskTile)
     15: ((83, 187, 180), (253, 251, 129), (243, 143, 180), (235, 63, 134), 0.4, 0),
     16: ((163, 98, 187), (146, 255, 201), (255, 146, 168), None, 0.4, -1),
 }
-# type id -> [(spriteIndex, rotationScale, orbitRadius, orbitAngleScale)]
-ELEMENTS = {1: [(2, .8, 0, .8)], 2: [(3, .8, 0, .8)], 3: [(4, .8, 0, .8)], 4: [(5, .8, 0, .8)],
-            5: [(6, .8, 0, .8)], 6: [(7, .8, 0, .8)], 7: [(8, .8, 0, .8)],
-            8: [(9, -.1, 0, .8), (10, 0, 22, .8)], 9: [(11, .8, 0, .8), (12, -.8, 25, .8)],
-            10: [(13, .8, 0, .8)], 11: [(14, .8, 0, .8)], 12: [(15, 0, 10, .8), (16, -.4, -5, .8)],
-            13: [(17, .8, 0, .8)], 14: [(18, .8, 0, .8)],
-            15: [(19, 0, 8, .8), (20, 0, 18, .8), (21, 0, 31, .8)], 16: [(22, .8, 0, .8)]}
 BAND_C0 = [(88, 84, 133), (86, 145, 98), (243, 234, 113), (217, 103, 128)]
 BAND_C1 = [(50, 47, 92), (38, 93, 47), (217, 188, 0), (189, 49, 73)]
 BAND_NAMES = ["LOW", "LOW MID", "HIGH MID", "HIGH"]
@@ -228,6 +221,10 @@ def make_ticker():
 # ================================================================= dbg_txt.png (slot faces)
 FACE_W, FACE_H = 114, 87
 KNOB_C, KNOB_R = (71, 42), 30
+# The knob area of the faces whose elements are masked, which the editor draws black:
+# smaller than the element plate over it, so that the plate covers it wherever it orbits.
+BLACK_KNOB_R = {7: 27, 15: 17}
+PAN_LETTERING_END = 33   # Pan highlights only 0.3 of the face's width
 
 
 def face_name_lines(t):
@@ -247,29 +244,72 @@ def card_notches(d):
         d.ellipse([(cx - 5) * SS, (cy - 3.5) * SS, (cx + 6) * SS, (cy + 3.5) * SS], fill=255)
 
 
+def tracked_text(d, x, y, text, font, tracking):
+    """Draws text with its left ink edge at x (SS units) and its top ink at y, each letter
+    `tracking` pixels closer to the one before (0 keeps the font's own spacing)."""
+    bb = text_size(d, text, font)[2]
+    if tracking == 0:
+        d.text((x - bb[0], y - bb[1]), text, font=font, fill=255)
+        return
+    x -= text_size(d, text[0], font)[2][0]
+    for ch in text:
+        d.text((x, y - bb[1]), ch, font=font, fill=255)
+        x += font.getlength(ch) - tracking * SS
+
+
+def lettering_right_column(lines, font, tracking):
+    """The rightmost face column that the lines, drawn from x 4, cover once rendered."""
+    probe = Image.new("L", (FACE_W * SS, FACE_H * SS), 0)
+    d = ImageDraw.Draw(probe)
+    for ln in lines:
+        tracked_text(d, S(4), S(30), ln, font, tracking)
+    box_ = probe.point(lambda v: 255 if v >= 128 else 0).getbbox()
+    return (box_[2] - 1) // SS
+
+
 def draw_face_name(d, t, max_x):
+    """The type's name, left-aligned from x 4, in the largest size up to 12.5 px whose
+    lettering ends at column max_x, drawn up to 0.6 px tighter before it is drawn smaller."""
     lines = face_name_lines(t)
-    size = 12.5
-    while True:
-        font = ttf(F_COND, size)
-        widths = [text_size(d, ln, font)[0] / SS for ln in lines]
-        if max(widths) <= max_x - 4 or size <= 8:
-            break
-        size -= 0.5
-    asc, desc = font.getmetrics()
+    size, tracking = 12.5, 0.0
+    while lettering_right_column(lines, ttf(F_COND, size), tracking) > max_x and size > 8:
+        if tracking < 0.6:
+            tracking += 0.3
+        else:
+            size, tracking = size - 0.5, 0.0
+    font = ttf(F_COND, size)
     line_h = size * 1.12
     total = line_h * len(lines)
     y = 41 - total / 2
     for ln in lines:
-        wd, hh, bb = text_size(d, ln, font)
-        x = 4
-        d.text((x * SS - bb[0], (y + (line_h - size * 0.74) / 2) * SS - bb[1] + S(0)), ln, font=font, fill=255)
+        tracked_text(d, S(4), (y + (line_h - size * 0.74) / 2) * SS, ln, font, tracking)
         y += line_h
     # a short underline in the text channel
     d.rounded_rectangle(box(4, int(y + 3), 4 + 14, int(y + 4)), radius=S(1), fill=255)
 
 
-def make_faces():
+def knob_area_left(radius):
+    """The leftmost face column of the knob area of the given radius."""
+    L = Layers(FACE_W, FACE_H)
+    L.draw("knob").ellipse(circle(KNOB_C[0], KNOB_C[1], radius), fill=255)
+    return L.exclusive(["knob"])["knob"].getbbox()[0]
+
+
+def lettering_end(t, base):
+    """The last column of type t's name: one clear column left of everything its knob and
+    its elements ever cover, and within the highlighted part of the face."""
+    bp = base.load()
+    hulls = {}
+    for sprite, _r, _o, _a in ELEMENTS[t]:
+        cx, cy = (sprite // 6) * SPRITE_CELL, (sprite % 6) * SPRITE_CELL
+        hulls[sprite] = sprite_hull(lambda u, v: bp[cx + u, cy + v][3])
+    mask_left = {0: 1, 8: knob_area_left(BLACK_KNOB_R.get(8, KNOB_R))}   # face 0's mask is its whole card
+    left = knob_left_column(t, knob_area_left(BLACK_KNOB_R.get(t, KNOB_R)), hulls, mask_left)
+    end = left - 1 - LABEL_GAP
+    return min(end, PAN_LETTERING_END) if t == 14 else end
+
+
+def make_faces(base):
     img_r = Image.new("L", (FACE_W * 17, FACE_H), 0)
     img_g = Image.new("L", (FACE_W * 17, FACE_H), 0)
     img_b = Image.new("L", (FACE_W * 17, FACE_H), 0)
@@ -291,9 +331,8 @@ def make_faces():
             card_shape(L.draw("card"))
             card_notches(L.draw("notch"))
             dk = L.draw("knob")
-            dk.ellipse(circle(KNOB_C[0], KNOB_C[1], 21 if t == 15 else KNOB_R), fill=255)
-            max_x = 33 if t == 14 else 44
-            draw_face_name(L.draw("text"), t, max_x)
+            dk.ellipse(circle(KNOB_C[0], KNOB_C[1], BLACK_KNOB_R.get(t, KNOB_R)), fill=255)
+            draw_face_name(L.draw("text"), t, lettering_end(t, base))
             ex = L.exclusive(["notch", "text", "knob", "card"])
             r, g, b = ex["card"], ex["text"], ex["knob"]
         img_r.paste(r, (t * FACE_W, 0))
@@ -366,9 +405,10 @@ def wave_points(fn, x0=-30, x1=30, amp=20, n=60):
     return pts
 
 
-def knob_cap(L, plate_r=44, ring_r=60, pointer=True):
-    """Common knob: knob-colour disc (B), background plate (R), text-colour pointer (G)."""
-    L.draw("B").ellipse(circle(96, 96, ring_r), fill=255)
+def knob_cap(L, plate_r=44, ring_r=60, pointer=True, disc_r=None):
+    """Common knob: knob-colour ring (B) out to ring_r, background plate (R), text-colour
+    pointer (G). disc_r, when larger, extends the knob colour beyond the ring."""
+    L.draw("B").ellipse(circle(96, 96, max(ring_r, disc_r or 0)), fill=255)
     L.draw("R").ellipse(circle(96, 96, plate_r), fill=255)
     if pointer:
         thick_line(L.draw("G"), [(96, 96 - ring_r + 5), (96, 96 - plate_r - 5)], 9)
@@ -409,9 +449,10 @@ def sprite_pictures():
         return v
     sp[7] = knob_wave(lambda p: fold(1.8 * math.sin(p)))                  # Fold
     sp[8] = knob_wave(lambda p: math.sin(2.6 * math.sin(p)), width=6)     # Sine Fold
-    # Zero Cross: sine over an axis, crossings marked
+    # Zero Cross: sine over an axis, crossings marked; the knob colour reaches past the
+    # face's knob area, which masks it and is black, so that no black edge shows
     L = sprite_layers()
-    knob_cap(L)
+    knob_cap(L, disc_r=64)
     icon_wave(L, lambda p: math.sin(p), axis=True)
     for xx in (-30, 0, 30):
         L.draw("G").ellipse(circle(96 + xx, 96, 5), fill=255)
@@ -432,9 +473,9 @@ def sprite_pictures():
         steps += [(96 + x0, 96 - v * 22), (96 + x1, 96 - v * 22)]
     thick_line(L.draw("G"), steps, 6)
     sp[11] = L
-    L = sprite_layers()                                                    # spinning pixel
-    L.draw("G").rectangle([S(96 - 11), S(96 - 11), S(96 + 12) - 1, S(96 + 12) - 1], fill=255)
-    L.draw("R").rectangle([S(96 - 4), S(96 - 4), S(96 + 5) - 1, S(96 + 5) - 1], fill=255)
+    L = sprite_layers()                                 # spinning pixel, small enough to orbit clear of the name
+    L.draw("G").rectangle([S(96 - 7), S(96 - 7), S(96 + 8) - 1, S(96 + 8) - 1], fill=255)
+    L.draw("R").rectangle([S(96 - 3), S(96 - 3), S(96 + 4) - 1, S(96 + 4) - 1], fill=255)
     sp[12] = L
     # Sample Divide: held samples (lollipops)
     L = sprite_layers()
@@ -455,17 +496,18 @@ def sprite_pictures():
     for xx in range(-30, 31, 12):
         thick_line(L.draw("G"), [(96 + xx - 3, 106), (96 + xx + 3, 106)], 3)
     sp[14] = L
-    # Width: a double arrow (orbits), and a knob with two overlapping circles
+    # Width: a double arrow (orbits), and a knob with two overlapping circles (orbits the
+    # other way); both stay inside the face's knob area wherever they swing
     L = sprite_layers()
     d = L.draw("G")
-    thick_line(d, [(96 - 38, 96), (96 + 38, 96)], 7)
-    d.polygon(poly_ss([(96 - 46, 96), (96 - 30, 84), (96 - 30, 108)]), fill=255)
-    d.polygon(poly_ss([(96 + 46, 96), (96 + 30, 84), (96 + 30, 108)]), fill=255)
+    thick_line(d, [(96 - 32, 96), (96 + 32, 96)], 7)
+    d.polygon(poly_ss([(96 - 40, 96), (96 - 25, 85), (96 - 25, 107)]), fill=255)
+    d.polygon(poly_ss([(96 + 40, 96), (96 + 25, 85), (96 + 25, 107)]), fill=255)
     sp[15] = L
     L = sprite_layers()
-    L.draw("B").ellipse(circle(96, 96, 58), fill=255)
-    L.draw("R").ellipse(circle(96, 96, 42), fill=255)
-    thick_line(L.draw("G"), [(96, 96 - 53), (96, 96 - 47)], 8)
+    L.draw("B").ellipse(circle(96, 96, 50), fill=255)
+    L.draw("R").ellipse(circle(96, 96, 40), fill=255)
+    thick_line(L.draw("G"), [(96, 96 - 47), (96, 96 - 43)], 6)
     for cx in (84, 108):
         L.draw("G").ellipse(circle(cx, 100, 17), fill=255)
         L.draw("hole").ellipse(circle(cx, 100, 12), fill=255)
@@ -505,9 +547,9 @@ def sprite_pictures():
     L.draw("G").ellipse(circle(96, 96, 36), fill=255)
     L.draw("hole").ellipse(circle(96, 96, 31), fill=255)
     sp[20] = L
-    L = sprite_layers()
-    L.draw("G").ellipse(circle(96, 96, 11), fill=255)
-    L.draw("R").ellipse(circle(96, 96, 5), fill=255)
+    L = sprite_layers()                                 # the orbiting dot, small enough to pass the name
+    L.draw("G").ellipse(circle(96, 96, 8), fill=255)
+    L.draw("R").ellipse(circle(96, 96, 3.5), fill=255)
     sp[21] = L
     L = sprite_layers()
     knob_cap(L)
@@ -1071,8 +1113,9 @@ def write_header(sentinels, path):
 
 # ================================================================= main
 def build_all():
-    return {"selector": make_selector(), "ticker": make_ticker(), "faces": make_faces(),
-            "elements": make_list(), "base": make_base(), "banner": make_banner()}
+    base = make_base()
+    return {"selector": make_selector(), "ticker": make_ticker(), "faces": make_faces(base),
+            "elements": make_list(), "base": base, "banner": make_banner()}
 
 
 def save_all(images, outdir):
