@@ -158,11 +158,55 @@ def check_banner(im):
                                    ("copy box", (208, 510, 235, 519))):
         dark = [(x, y) for x, y in region(x0, y0, x1, y1) if min(im(x, y)[:3]) < 190]
         check(not dark, "banner: %s background not light, e.g. %s" % (name, dark[:3]))
-    dark = [(x, y) for x, y in region(430, 494, 470, 534) if (x - 450) ** 2 + (y - 514) ** 2 <= 20 ** 2 and min(im(x, y)[:3]) < 190]
+    dark = [(x, y) for x, y in region(430, 494, 470, 534) if (x - 450) ** 2 + (y - 514) ** 2 <= 19 ** 2 and min(im(x, y)[:3]) < 190]
     check(not dark, "banner: wet knob face not light, e.g. %s" % dark[:3])
+    check_wet_grip(im)
+    check_knob_labels(im)
     # the static logo lies inside its hit rectangle x 3-149, rows 514-558
     ink = [(x, y) for x, y in region(3, 514, 149, 558) if max(im(x, y)[:3]) < 80]
     check(len(ink) > 300, "banner: no logo figure in x 3-149, rows 514-558")
+
+
+def check_wet_grip(im):
+    """The wet knob is drawn as large as what the pointer can grab: its dark rim runs all
+    round just inside the hit disc (radius 22 around (450, 514)) and nothing dark lies
+    outside that disc near it, so a press on anything that looks like the knob turns it."""
+    cx, cy, r = 450, 514, 22
+    dark = lambda c: max(c[:3]) < 70
+    outside = [(x, y) for x, y in region(cx - 30, cy - 30, im.width - 1, cy + 30)
+               if (x - cx) ** 2 + (y - cy) ** 2 > r * r and dark(im(x, y))]
+    check(not outside, "banner: the wet knob is drawn dark outside its hit radius %d, e.g. %s" % (r, outside[:3]))
+    gaps = []
+    for k in range(36):
+        a = math.radians(10 * k)
+        rim = [d for d in range(17, r + 1) if dark(im(int(round(cx + d * math.sin(a))), int(round(cy - d * math.cos(a)))))]
+        if not rim or max(rim) < r - 2:
+            gaps.append(10 * k)
+    check(not gaps, "banner: the wet knob's rim does not run at its hit radius at %s degrees" % gaps[:6])
+
+
+def check_knob_labels(im):
+    """CROSS and GAIN lie inside their knob panels: the label above each eye is framed by
+    the panel's colour on every side, clear of the black above and of the eye socket,
+    which lies within the knob's hit disc (radius 18 around row 454)."""
+    for b in range(4):
+        panel = BAND_C[b][0]
+        for name, cx in (("CROSS", 42 + 114 * b), ("GAIN", 94 + 114 * b)):
+            if b == 0 and name == "CROSS":
+                continue
+            box = (cx - 20, 418, cx + 20, 454 - 18)
+            is_panel = lambda c: max(abs(c[k] - panel[k]) for k in range(3)) <= 3
+            label = [(x, y) for x, y in region(*box) if not is_panel(im(x, y)) and im(x, y)[:3] != (0, 0, 0)]
+            if not label:
+                check(False, "banner: no %s label in band %d" % (name, b))
+                continue
+            x0, y0 = min(p[0] for p in label), min(p[1] for p in label)
+            x1, y1 = max(p[0] for p in label), max(p[1] for p in label)
+            frame = [(x, y) for x, y in region(x0 - 1, y0 - 1, x1 + 1, y1 + 1)
+                     if (x in (x0 - 1, x1 + 1) or y in (y0 - 1, y1 + 1)) and not is_panel(im(x, y))]
+            check(len(label) >= 20 and not frame,
+                  "banner: %s of band %d (x %d-%d, rows %d-%d) not inside its panel, e.g. %s"
+                  % (name, b, x0, x1, y0, y1, frame[:3]))
 
 
 def check_faces(im):

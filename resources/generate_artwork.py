@@ -707,6 +707,10 @@ def make_base():
 # ================================================================= banner.png
 BW, BH = 478, 561
 EYE_Y = 454
+PANEL_TOP = 427        # the knob-row panels, right under the black rows of the slot faces
+LABEL_TOP = 426        # CROSS and GAIN: their capitals' 8 rows start 2 below this, row 428
+SOCKET_R = 17.5        # the eyes' sockets, within the knobs' hit discs (r 18), clear of the labels
+WET_C, WET_R = (450, 514), 22   # the wet knob, drawn to its hit disc
 
 
 def make_banner():
@@ -753,27 +757,26 @@ def make_banner():
         tcol = INK if b == 2 else CREAM_HI
         d.text(((x0 + 57) * SS - tw2 / 2 - bb2[0], S(96) - th2 / 2 - bb2[1]), name, font=tfont, fill=tcol)
         # knob row panel
-        d.rounded_rectangle(box(x0 + 2, 428, x0 + 111, 473), radius=S(7), fill=c0)
+        d.rounded_rectangle(box(x0 + 2, PANEL_TOP, x0 + 111, 473), radius=S(7), fill=c0)
         d.rounded_rectangle(box(x0 + 2, 466, x0 + 111, 473), radius=S(5), fill=scale(c0, 0.85))
         d.rectangle(box(x0 + 2, 466, x0 + 111, 468), fill=c0)
         for ex in (42, 94):
             cx = ex + 114 * b
-            d.ellipse(circle(cx, EYE_Y, 18.2), fill=c1)
+            d.ellipse(circle(cx, EYE_Y, SOCKET_R), fill=c1)
             d.ellipse(circle(cx, EYE_Y, 16.0), fill=CREAM_HI)
             # a soft inner shade at the bottom of the socket (neutral)
             d.chord(circle(cx, EYE_Y, 16.0), 20, 160, fill=(226, 222, 214))
             d.ellipse(circle(cx, EYE_Y - 1.2, 14.6), fill=CREAM_HI)
-    # --- pipes from each column to the WET knob, past the QUALITY switch
+    # --- pipes from each column into a junction left of the WET knob, past the QUALITY switch
     pipe_rows = {3: 489, 2: 494, 1: 499, 0: 504}   # top row of each 4-px pipe
-    wet_c, wet_ring = (450, 514), 26.5
+    wet_c = WET_C
+    junction = (417, 487, 421, 518)
     for b in (0, 1, 2, 3):
         c0 = BAND_C0[b]
         hi, lo = scale(c0, 1.12), scale(c0, 0.72)
         x = 11 + 114 * b + 57
         y = pipe_rows[b]
-        # horizontal end at the knob ring
-        yc = y + 1.5
-        x_end = wet_c[0] - math.sqrt(max(0.0, wet_ring ** 2 - (yc - wet_c[1]) ** 2)) + 1
+        x_end = junction[0] + 1
         rad = 6
         for w, col, off in ((4, lo, 0), (2.2, c0, -0.4), (0.9, hi, -1.0)):
             pts = [(x + 0.0, 476), (x, y + 1.5 - rad)]
@@ -785,16 +788,20 @@ def make_banner():
             d.line([((px_ + 0.5) * SS, (py_ + 0.5) * SS) for px_, py_ in pts], fill=col, width=int(w * SS), joint="curve")
         # flange where the pipe leaves the column frame
         d.rectangle(box(x - 4, 480, x + 4, 481), fill=INK_SOFT)
-    # --- WET knob: scale ring, face
+    # the junction, and one lead from it into the knob at 9 o'clock, between two scale marks
+    d.rounded_rectangle(box(*junction), radius=S(2), fill=INK_SOFT)
+    d.rectangle(box(junction[2], wet_c[1] - 2, wet_c[0] - WET_R + 1, wet_c[1] + 2), fill=INK_SOFT)
+    # --- WET knob: its grip (dark rim, light face) as large as its hit disc; its scale
+    # printed on the panel around it
     cx, cy = wet_c
-    d.ellipse(circle(cx, cy, 27.4), fill=INK)
+    d.ellipse(circle(cx, cy, WET_R - 0.5), fill=INK)      # pixels whose centre lies within WET_R
+    d.ellipse(circle(cx, cy, WET_R - 2.3), fill=CREAM_LO)
+    d.ellipse(circle(cx, cy - 0.8, WET_R - 3.1), fill=CREAM_HI)
     for k in range(0, 9):
         a = math.radians(-144 + 36 * k)
-        x1, y1 = cx + 26.0 * math.sin(a), cy - 26.0 * math.cos(a)
-        x2, y2 = cx + 23.6 * math.sin(a), cy - 23.6 * math.cos(a)
-        d.line(poly_ss([(x1, y1), (x2, y2)]), fill=CREAM_HI, width=int(1.4 * SS))
-    d.ellipse(circle(cx, cy, 22.6), fill=CREAM_LO)
-    d.ellipse(circle(cx, cy - 0.8, 21.6), fill=CREAM_HI)
+        x1, y1 = cx + (WET_R + 2.6) * math.sin(a), cy - (WET_R + 2.6) * math.cos(a)
+        x2, y2 = cx + (WET_R + 5.4) * math.sin(a), cy - (WET_R + 5.4) * math.cos(a)
+        d.line(poly_ss([(x1, y1), (x2, y2)]), fill=INK_SOFT, width=int(1.4 * SS))
     # --- QUALITY switch track (x 351..380, rows 525..536) and its stub from the bus
     d.rectangle(box(364, 509, 367, 522), fill=INK_SOFT)
     d.rounded_rectangle(box(349, 523, 382, 538), radius=S(7.5), fill=INK)
@@ -818,8 +825,8 @@ def make_banner():
     for b in range(4):
         tcol = INK if b == 2 else CREAM_HI
         if b > 0:
-            cap(42 + 114 * b, 425, "CROSS", tcol)
-        cap(94 + 114 * b, 425, "GAIN", tcol)
+            cap(42 + 114 * b, LABEL_TOP, "CROSS", tcol)
+        cap(94 + 114 * b, LABEL_TOP, "GAIN", tcol)
     cap(221.5, 524, "COPY", INK)
     cap(256.5, 524, "A/B", INK)
     cap(365.5, 540, "QUALITY", INK)
