@@ -19,8 +19,8 @@ def hue_band(c, low_column=False, below=False):
 
 
 # The editor's module-type table: type id -> its elements as
-# (spriteIndex, rotationScale, orbitRadius, orbitAngleScale), and the face whose blue
-# channel masks them (None: unmasked).
+# (spriteIndex, rotationScale, orbitRadius, orbitAngleScale); and type id -> the face whose
+# blue channel masks its elements, for the types that have one.
 ELEMENTS = {1: [(2, .8, 0, .8)], 2: [(3, .8, 0, .8)], 3: [(4, .8, 0, .8)], 4: [(5, .8, 0, .8)],
             5: [(6, .8, 0, .8)], 6: [(7, .8, 0, .8)], 7: [(8, .8, 0, .8)],
             8: [(9, -.1, 0, .8), (10, 0, 22, .8)], 9: [(11, .8, 0, .8), (12, -.8, 25, .8)],

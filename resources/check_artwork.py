@@ -370,7 +370,8 @@ def check_base(im):
         check(not lit, "base: 48-px cell (%d,%d) must be empty: %s" % (gx, gy, lit[:3]))
     ox, oy = 576, 960
     mark(ox, oy, 48, 48)
-    # the shape falls on the buttons' hit areas, at least 16 px wide from the cell's left edge
+    # the shape falls on the buttons' hit areas, which reach 16 px from the drawn cell's left
+    # edge (the first of two overlapping 15-px steps wins), so it may start CELL_MARGIN in
     shape = [(x - ox, y - oy) for x, y in region(ox, oy, ox + 47, oy + 47) if im(x, y)[3] > 0]
     check(shape and max(p[0] for p in shape) <= 15 and min(p[1] for p in shape) >= 33,
           "base: button shape must lie in x 0-15, y 33-47 of cell (12,20)")

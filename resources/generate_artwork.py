@@ -25,7 +25,7 @@ except ImportError:  # e.g. a pyenv python3 without PIL: use Debian's interprete
 import gzip
 import math
 
-from artwork_rules import CELL_MARGIN, ELEMENTS, LABEL_GAP, SPRITE_CELL, hue_band, knob_left_column, sprite_hull
+from artwork_rules import CELL_MARGIN, ELEMENTS, FACE_H, FACE_W, LABEL_GAP, SPRITE_CELL, hue_band, knob_left_column, sprite_hull
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SS = 4  # supersampling factor for anti-aliased drawing
@@ -219,7 +219,6 @@ def make_ticker():
 
 
 # ================================================================= dbg_txt.png (slot faces)
-FACE_W, FACE_H = 114, 87
 KNOB_C, KNOB_R = (71, 42), 30
 # The knob area of the faces whose elements are masked, which the editor draws black:
 # smaller than the element plate over it, so that the plate covers it wherever it orbits.
@@ -392,7 +391,7 @@ def make_list():
 
 
 # ================================================================= base.png (sprite sheet)
-CELL = 192
+CELL = SPRITE_CELL
 
 
 def wave_points(fn, x0=-30, x1=30, amp=20, n=60):
