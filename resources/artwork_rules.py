@@ -43,6 +43,7 @@ CELL_MARGIN = 2
 FACE_W, FACE_H = 114, 87
 KNOB_CENTRE = (71, 42)  # where a resting element's centre falls on its face (pixel corner, rows down)
 LABEL_GAP = 1           # clear columns between a face's lettering and its knob
+ORBIT_GAP = 2           # ... and an element that orbits past the lettering
 
 
 def element_angles(amount, rotation_scale, orbit_angle_scale):
@@ -108,13 +109,15 @@ def element_left_column(hull, rotation_scale, orbit_radius, orbit_angle_scale, s
     return math.floor(orbit + reach - 1.0) + 1
 
 
-def knob_left_column(t, knob_area_left, hulls, mask_left):
-    """The leftmost face column of type t that its knob area or any of its elements covers;
-    an element masked by a face's knob area shows nowhere left of that area."""
-    left = knob_area_left
+def lettering_limit(t, knob_area_left, hulls, mask_left):
+    """The last face column that type t's name may use: LABEL_GAP clear columns left of its
+    knob area and of the elements that stay in place, ORBIT_GAP clear columns left of the
+    elements that orbit past the name. An element masked by a face's knob area shows nowhere
+    left of that area."""
+    limit = knob_area_left - 1 - LABEL_GAP
     for sprite, rotation_scale, orbit_radius, orbit_angle_scale in ELEMENTS[t]:
         column = element_left_column(hulls[sprite], rotation_scale, orbit_radius, orbit_angle_scale)
         if t in MASK_TILE:
             column = max(column, mask_left[MASK_TILE[t]])
-        left = min(left, column)
-    return left
+        limit = min(limit, column - 1 - (ORBIT_GAP if orbit_radius else LABEL_GAP))
+    return limit

@@ -14,8 +14,8 @@ import struct
 import sys
 import zlib
 
-from artwork_rules import (CELL_MARGIN, ELEMENTS, FACE_W, LABEL_GAP, MASK_TILE, SPRITE_CELL, element_angles,
-                           element_centre, face_to_cell, hue_band, knob_left_column, sprite_hull)
+from artwork_rules import (CELL_MARGIN, ELEMENTS, FACE_W, MASK_TILE, SPRITE_CELL, element_angles, element_centre,
+                           face_to_cell, hue_band, lettering_limit, sprite_hull)
 
 
 # ------------------------------------------------------------------ PNG decoding
@@ -267,12 +267,12 @@ def check_faces_with_elements(faces, base):
     hulls = {s: sprite_hull(lambda u, v: a[v][u]) for s, a in alphas.items()}
     mask_left = {m: face_column_of(faces, m, 2, min) for m in set(MASK_TILE.values())}
     # The name stays left of every column that the knob area or an element ever covers,
-    # with a clear column between.
+    # with clear columns between.
     for t in range(1, 17):
-        knob = knob_left_column(t, face_column_of(faces, t, 2, min), hulls, mask_left)
+        limit = lettering_limit(t, face_column_of(faces, t, 2, min), hulls, mask_left)
         end = face_column_of(faces, t, 1, max)
-        check(end is not None and end <= knob - 1 - LABEL_GAP,
-              "dbg_txt: face %d lettering reaches column %s, its knob and elements column %d" % (t, end, knob))
+        check(end is not None and end <= limit,
+              "dbg_txt: face %d lettering reaches column %s, beyond %d, too near its knob or elements" % (t, end, limit))
     # Faces whose elements are masked have their knob area drawn black; the elements cover
     # it completely wherever they are, so that no black shows beside them.
     for t in sorted(MASK_TILE):

@@ -25,7 +25,7 @@ except ImportError:  # e.g. a pyenv python3 without PIL: use Debian's interprete
 import gzip
 import math
 
-from artwork_rules import CELL_MARGIN, ELEMENTS, FACE_H, FACE_W, LABEL_GAP, SPRITE_CELL, hue_band, knob_left_column, sprite_hull
+from artwork_rules import CELL_MARGIN, ELEMENTS, FACE_H, FACE_W, SPRITE_CELL, hue_band, lettering_limit, sprite_hull
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SS = 4  # supersampling factor for anti-aliased drawing
@@ -303,8 +303,7 @@ def lettering_end(t, base):
         cx, cy = (sprite // 6) * SPRITE_CELL, (sprite % 6) * SPRITE_CELL
         hulls[sprite] = sprite_hull(lambda u, v: bp[cx + u, cy + v][3])
     mask_left = {0: 1, 8: knob_area_left(BLACK_KNOB_R.get(8, KNOB_R))}   # face 0's mask is its whole card
-    left = knob_left_column(t, knob_area_left(BLACK_KNOB_R.get(t, KNOB_R)), hulls, mask_left)
-    end = left - 1 - LABEL_GAP
+    end = lettering_limit(t, knob_area_left(BLACK_KNOB_R.get(t, KNOB_R)), hulls, mask_left)
     return min(end, PAN_LETTERING_END) if t == 14 else end
 
 
