@@ -14,7 +14,8 @@ import struct
 import sys
 import zlib
 
-from artwork_rules import hue_band
+from artwork_rules import (CELL_MARGIN, ELEMENTS, FACE_W, MASK_TILE, SPRITE_CELL, element_angles, element_centre,
+                           face_to_cell, hue_band, lettering_limit, sprite_hull)
 
 
 # ------------------------------------------------------------------ PNG decoding
@@ -157,11 +158,55 @@ def check_banner(im):
                                    ("copy box", (208, 510, 235, 519))):
         dark = [(x, y) for x, y in region(x0, y0, x1, y1) if min(im(x, y)[:3]) < 190]
         check(not dark, "banner: %s background not light, e.g. %s" % (name, dark[:3]))
-    dark = [(x, y) for x, y in region(430, 494, 470, 534) if (x - 450) ** 2 + (y - 514) ** 2 <= 20 ** 2 and min(im(x, y)[:3]) < 190]
+    dark = [(x, y) for x, y in region(430, 494, 470, 534) if (x - 450) ** 2 + (y - 514) ** 2 <= 19 ** 2 and min(im(x, y)[:3]) < 190]
     check(not dark, "banner: wet knob face not light, e.g. %s" % dark[:3])
+    check_wet_grip(im)
+    check_knob_labels(im)
     # the static logo lies inside its hit rectangle x 3-149, rows 514-558
     ink = [(x, y) for x, y in region(3, 514, 149, 558) if max(im(x, y)[:3]) < 80]
     check(len(ink) > 300, "banner: no logo figure in x 3-149, rows 514-558")
+
+
+def check_wet_grip(im):
+    """The wet knob is drawn as large as what the pointer can grab: its dark rim runs all
+    round just inside the hit disc (radius 22 around (450, 514)) and nothing dark lies
+    outside that disc near it, so a press on anything that looks like the knob turns it."""
+    cx, cy, r = 450, 514, 22
+    dark = lambda c: max(c[:3]) < 70
+    outside = [(x, y) for x, y in region(cx - 30, cy - 30, im.width - 1, cy + 30)
+               if (x - cx) ** 2 + (y - cy) ** 2 > r * r and dark(im(x, y))]
+    check(not outside, "banner: the wet knob is drawn dark outside its hit radius %d, e.g. %s" % (r, outside[:3]))
+    gaps = []
+    for k in range(36):
+        a = math.radians(10 * k)
+        rim = [d for d in range(17, r + 1) if dark(im(int(round(cx + d * math.sin(a))), int(round(cy - d * math.cos(a)))))]
+        if not rim or max(rim) < r - 2:
+            gaps.append(10 * k)
+    check(not gaps, "banner: the wet knob's rim does not run at its hit radius at %s degrees" % gaps[:6])
+
+
+def check_knob_labels(im):
+    """CROSS and GAIN lie inside their knob panels: the label above each eye is framed by
+    the panel's colour on every side, clear of the black above and of the eye socket,
+    which lies within the knob's hit disc (radius 18 around row 454)."""
+    for b in range(4):
+        panel = BAND_C[b][0]
+        for name, cx in (("CROSS", 42 + 114 * b), ("GAIN", 94 + 114 * b)):
+            if b == 0 and name == "CROSS":
+                continue
+            box = (cx - 20, 418, cx + 20, 454 - 18)
+            is_panel = lambda c: max(abs(c[k] - panel[k]) for k in range(3)) <= 3
+            label = [(x, y) for x, y in region(*box) if not is_panel(im(x, y)) and im(x, y)[:3] != (0, 0, 0)]
+            if not label:
+                check(False, "banner: no %s label in band %d" % (name, b))
+                continue
+            x0, y0 = min(p[0] for p in label), min(p[1] for p in label)
+            x1, y1 = max(p[0] for p in label), max(p[1] for p in label)
+            frame = [(x, y) for x, y in region(x0 - 1, y0 - 1, x1 + 1, y1 + 1)
+                     if (x in (x0 - 1, x1 + 1) or y in (y0 - 1, y1 + 1)) and not is_panel(im(x, y))]
+            check(len(label) >= 20 and not frame,
+                  "banner: %s of band %d (x %d-%d, rows %d-%d) not inside its panel, e.g. %s"
+                  % (name, b, x0, x1, y0, y1, frame[:3]))
 
 
 def check_faces(im):
@@ -195,6 +240,62 @@ def check_faces(im):
         a = math.radians(144 * k / 8)
         x, y = 114 * 8 + 71 + 22 * math.sin(a), 42 - 22 * math.cos(a)
         check(im(int(round(x)), int(round(y)))[2] == 255, "dbg_txt: face 8 knob area does not cover the orbit at %d deg" % (18 * k))
+
+
+def face_column_of(im, t, channel, pick):
+    cols = [x - FACE_W * t for x, y in region(FACE_W * t, 0, FACE_W * t + FACE_W - 1, 86) if im(x, y)[channel]]
+    return pick(cols) if cols else None
+
+
+def cell_alpha(base, sprite):
+    ox, oy = (sprite // 6) * SPRITE_CELL, (sprite % 6) * SPRITE_CELL
+    return [[base(ox + u, oy + v)[3] for u in range(SPRITE_CELL)] for v in range(SPRITE_CELL)]
+
+
+def sampled(alpha, u, v):
+    """The module program's linear filtering of a cell's alpha at cell point (u, v), 0 to 1."""
+    x, y = u - 0.5, v - 0.5
+    i, j = math.floor(x), math.floor(y)
+    fx, fy = x - i, y - j
+    at = lambda a, b: alpha[b][a] if 0 <= a < SPRITE_CELL and 0 <= b < SPRITE_CELL else 0
+    return ((at(i, j) * (1 - fx) + at(i + 1, j) * fx) * (1 - fy) + (at(i, j + 1) * (1 - fx) + at(i + 1, j + 1) * fx) * fy) / 255
+
+
+def check_faces_with_elements(faces, base):
+    """How each face meets the element sprites drawn over it, at every amount."""
+    alphas = {s: cell_alpha(base, s) for t in ELEMENTS for s, _r, _o, _a in ELEMENTS[t]}
+    hulls = {s: sprite_hull(lambda u, v: a[v][u]) for s, a in alphas.items()}
+    mask_left = {m: face_column_of(faces, m, 2, min) for m in set(MASK_TILE.values())}
+    # The name stays left of every column that the knob area or an element ever covers,
+    # with clear columns between.
+    for t in range(1, 17):
+        limit = lettering_limit(t, face_column_of(faces, t, 2, min), hulls, mask_left)
+        end = face_column_of(faces, t, 1, max)
+        check(end is not None and end <= limit,
+              "dbg_txt: face %d lettering reaches column %s, beyond %d, too near its knob or elements" % (t, end, limit))
+    # Faces whose elements are masked have their knob area drawn black; the elements cover
+    # it completely wherever they are, so that no black shows beside them.
+    for t in sorted(MASK_TILE):
+        black = [(x - FACE_W * t, y) for x, y in region(FACE_W * t, 0, FACE_W * t + FACE_W - 1, 86) if faces(x, y)[2]]
+        for k in range(51):
+            amount = k / 50
+            placed = []
+            for sprite, rotation_scale, orbit_radius, orbit_angle_scale in ELEMENTS[t]:
+                rotation, orbit = element_angles(amount, rotation_scale, orbit_angle_scale)
+                placed.append((alphas[sprite], element_centre(orbit_radius, orbit), rotation))
+            bare = []
+            for x, y in black:
+                clear = 1.0
+                for alpha, centre, rotation in placed:
+                    clear *= 1 - sampled(alpha, *face_to_cell(x + 0.5, y + 0.5, centre, rotation))
+                if clear > 0.005:
+                    bare.append((x, y))
+            if bare:
+                check(False, "dbg_txt: face %d black knob area shows beside its elements at amount %.2f, e.g. %s"
+                      % (t, amount, bare[:3]))
+                break
+        else:
+            passed[0] += 1
 
 
 def check_list(im):
@@ -269,9 +370,11 @@ def check_base(im):
         check(not lit, "base: 48-px cell (%d,%d) must be empty: %s" % (gx, gy, lit[:3]))
     ox, oy = 576, 960
     mark(ox, oy, 48, 48)
+    # the shape falls on the buttons' hit areas, which reach 16 px from the drawn cell's left
+    # edge (the first of two overlapping 15-px steps wins), so it may start CELL_MARGIN in
     shape = [(x - ox, y - oy) for x, y in region(ox, oy, ox + 47, oy + 47) if im(x, y)[3] > 0]
-    check(shape and max(p[0] for p in shape) <= 14 and min(p[1] for p in shape) >= 33,
-          "base: button shape must lie in the lower-left 15x15 of cell (12,20)")
+    check(shape and max(p[0] for p in shape) <= 15 and min(p[1] for p in shape) >= 33,
+          "base: button shape must lie in x 0-15, y 33-47 of cell (12,20)")
     for ch, nm in ((0, "mute"), (1, "solo"), (2, "bypass")):
         pts = [(x, y) for x, y in region(ox, oy, ox + 47, oy + 47) if im(x, y)[ch] > 0]
         check(len(pts) >= 6, "base: button cell has no %s mark" % nm)
@@ -305,12 +408,20 @@ def check_base(im):
     check(all(im(x + ox, y + oy)[0] == 255 and im(x + ox, y + oy)[3] == 255 for x, y in fig),
           "base: logo figure must be R 255 under alpha 255")
     sweep = [(x - ox, y - oy) for x, y in region(ox, oy, ox + 191, oy + 95) if im(x, y)[1] > 0]
-    check(sweep and all(1 <= p[0] <= 95 for p in sweep), "base: logo sweep (G) missing or outside cell x 1-95")
+    check(sweep and all(p[0] <= 95 for p in sweep), "base: logo sweep (G) missing or beyond cell x 95")
     check(all(im(x + ox, y + oy)[3] == 255 for x, y in sweep), "base: logo sweep not under full alpha")
     # where the sweep reads at rest and at the start of its run, green must be zero
     for (x0, x1) in ((384, 575), (0, 93)):
         g = [(x, y) for x, y in region(x0, 1105, x1, 1149) if im(x, y)[1] > 0]
         check(not g, "base: green where the logo sweep reads at rest: %s" % g[:3])
+    # every 192-px cell keeps its border clear for its scaled and turned neighbours
+    near_border = []
+    for y in range(1152):
+        for x in range(768):
+            if min(x % SPRITE_CELL, SPRITE_CELL - 1 - x % SPRITE_CELL, y % SPRITE_CELL, SPRITE_CELL - 1 - y % SPRITE_CELL) < CELL_MARGIN \
+                    and im(x, y) != (0, 0, 0, 0):
+                near_border.append((x, y))
+    check(not near_border, "base: pixels within %d of a 192-px cell's border: %s" % (CELL_MARGIN, near_border[:4]))
     # every unused pixel is empty
     stray = []
     for y in range(1152):
@@ -401,6 +512,7 @@ def main(argv):
         check_banner(imgs["banner"])
         check_base(imgs["base"])
         check_faces(imgs["dbg_txt"])
+        check_faces_with_elements(imgs["dbg_txt"], imgs["base"])
         check_list(imgs["elements"])
         check_ticker(imgs["modules"])
         check_selector(imgs["selector"])

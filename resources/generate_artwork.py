@@ -25,7 +25,7 @@ except ImportError:  # e.g. a pyenv python3 without PIL: use Debian's interprete
 import gzip
 import math
 
-from artwork_rules import hue_band
+from artwork_rules import CELL_MARGIN, ELEMENTS, FACE_H, FACE_W, SPRITE_CELL, hue_band, lettering_limit, sprite_hull
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SS = 4  # supersampling factor for anti-aliased drawing
@@ -59,13 +59,6 @@ TYPE_COL = {  # id: (bg, text, knob, highlight or None, hoverExtent, maskTile)
     15: ((83, 187, 180), (253, 251, 129), (243, 143, 180), (235, 63, 134), 0.4, 0),
     16: ((163, 98, 187), (146, 255, 201), (255, 146, 168), None, 0.4, -1),
 }
-# type id -> [(spriteIndex, rotationScale, orbitRadius, orbitAngleScale)]
-ELEMENTS = {1: [(2, .8, 0, .8)], 2: [(3, .8, 0, .8)], 3: [(4, .8, 0, .8)], 4: [(5, .8, 0, .8)],
-            5: [(6, .8, 0, .8)], 6: [(7, .8, 0, .8)], 7: [(8, .8, 0, .8)],
-            8: [(9, -.1, 0, .8), (10, 0, 22, .8)], 9: [(11, .8, 0, .8), (12, -.8, 25, .8)],
-            10: [(13, .8, 0, .8)], 11: [(14, .8, 0, .8)], 12: [(15, 0, 10, .8), (16, -.4, -5, .8)],
-            13: [(17, .8, 0, .8)], 14: [(18, .8, 0, .8)],
-            15: [(19, 0, 8, .8), (20, 0, 18, .8), (21, 0, 31, .8)], 16: [(22, .8, 0, .8)]}
 BAND_C0 = [(88, 84, 133), (86, 145, 98), (243, 234, 113), (217, 103, 128)]
 BAND_C1 = [(50, 47, 92), (38, 93, 47), (217, 188, 0), (189, 49, 73)]
 BAND_NAMES = ["LOW", "LOW MID", "HIGH MID", "HIGH"]
@@ -226,8 +219,11 @@ def make_ticker():
 
 
 # ================================================================= dbg_txt.png (slot faces)
-FACE_W, FACE_H = 114, 87
 KNOB_C, KNOB_R = (71, 42), 30
+# The knob area of the faces whose elements are masked, which the editor draws black:
+# smaller than the element plate over it, so that the plate covers it wherever it orbits.
+BLACK_KNOB_R = {7: 27, 15: 17}
+PAN_LETTERING_END = 33   # Pan highlights only 0.3 of the face's width
 
 
 def face_name_lines(t):
@@ -247,29 +243,71 @@ def card_notches(d):
         d.ellipse([(cx - 5) * SS, (cy - 3.5) * SS, (cx + 6) * SS, (cy + 3.5) * SS], fill=255)
 
 
+def tracked_text(d, x, y, text, font, tracking):
+    """Draws text with its left ink edge at x (SS units) and its top ink at y, each letter
+    `tracking` pixels closer to the one before (0 keeps the font's own spacing)."""
+    bb = text_size(d, text, font)[2]
+    if tracking == 0:
+        d.text((x - bb[0], y - bb[1]), text, font=font, fill=255)
+        return
+    x -= text_size(d, text[0], font)[2][0]
+    for ch in text:
+        d.text((x, y - bb[1]), ch, font=font, fill=255)
+        x += font.getlength(ch) - tracking * SS
+
+
+def lettering_right_column(lines, font, tracking):
+    """The rightmost face column that the lines, drawn from x 4, cover once rendered."""
+    probe = Image.new("L", (FACE_W * SS, FACE_H * SS), 0)
+    d = ImageDraw.Draw(probe)
+    for ln in lines:
+        tracked_text(d, S(4), S(30), ln, font, tracking)
+    box_ = probe.point(lambda v: 255 if v >= 128 else 0).getbbox()
+    return (box_[2] - 1) // SS
+
+
 def draw_face_name(d, t, max_x):
+    """The type's name, left-aligned from x 4, in the largest size up to 12.5 px whose
+    lettering ends at column max_x, drawn up to 0.6 px tighter before it is drawn smaller."""
     lines = face_name_lines(t)
-    size = 12.5
-    while True:
-        font = ttf(F_COND, size)
-        widths = [text_size(d, ln, font)[0] / SS for ln in lines]
-        if max(widths) <= max_x - 4 or size <= 8:
-            break
-        size -= 0.5
-    asc, desc = font.getmetrics()
+    size, tracking = 12.5, 0.0
+    while lettering_right_column(lines, ttf(F_COND, size), tracking) > max_x and size > 8:
+        if tracking < 0.6:
+            tracking += 0.3
+        else:
+            size, tracking = size - 0.5, 0.0
+    font = ttf(F_COND, size)
     line_h = size * 1.12
     total = line_h * len(lines)
     y = 41 - total / 2
     for ln in lines:
-        wd, hh, bb = text_size(d, ln, font)
-        x = 4
-        d.text((x * SS - bb[0], (y + (line_h - size * 0.74) / 2) * SS - bb[1] + S(0)), ln, font=font, fill=255)
+        tracked_text(d, S(4), (y + (line_h - size * 0.74) / 2) * SS, ln, font, tracking)
         y += line_h
     # a short underline in the text channel
     d.rounded_rectangle(box(4, int(y + 3), 4 + 14, int(y + 4)), radius=S(1), fill=255)
 
 
-def make_faces():
+def knob_area_left(radius):
+    """The leftmost face column of the knob area of the given radius."""
+    L = Layers(FACE_W, FACE_H)
+    L.draw("knob").ellipse(circle(KNOB_C[0], KNOB_C[1], radius), fill=255)
+    return L.exclusive(["knob"])["knob"].getbbox()[0]
+
+
+def lettering_end(t, base):
+    """The last column of type t's name: one clear column left of everything its knob and
+    its elements ever cover, and within the highlighted part of the face."""
+    bp = base.load()
+    hulls = {}
+    for sprite, _r, _o, _a in ELEMENTS[t]:
+        cx, cy = (sprite // 6) * SPRITE_CELL, (sprite % 6) * SPRITE_CELL
+        hulls[sprite] = sprite_hull(lambda u, v: bp[cx + u, cy + v][3])
+    mask_left = {0: 1, 8: knob_area_left(BLACK_KNOB_R.get(8, KNOB_R))}   # face 0's mask is its whole card
+    end = lettering_limit(t, knob_area_left(BLACK_KNOB_R.get(t, KNOB_R)), hulls, mask_left)
+    return min(end, PAN_LETTERING_END) if t == 14 else end
+
+
+def make_faces(base):
     img_r = Image.new("L", (FACE_W * 17, FACE_H), 0)
     img_g = Image.new("L", (FACE_W * 17, FACE_H), 0)
     img_b = Image.new("L", (FACE_W * 17, FACE_H), 0)
@@ -291,9 +329,8 @@ def make_faces():
             card_shape(L.draw("card"))
             card_notches(L.draw("notch"))
             dk = L.draw("knob")
-            dk.ellipse(circle(KNOB_C[0], KNOB_C[1], 21 if t == 15 else KNOB_R), fill=255)
-            max_x = 33 if t == 14 else 44
-            draw_face_name(L.draw("text"), t, max_x)
+            dk.ellipse(circle(KNOB_C[0], KNOB_C[1], BLACK_KNOB_R.get(t, KNOB_R)), fill=255)
+            draw_face_name(L.draw("text"), t, lettering_end(t, base))
             ex = L.exclusive(["notch", "text", "knob", "card"])
             r, g, b = ex["card"], ex["text"], ex["knob"]
         img_r.paste(r, (t * FACE_W, 0))
@@ -353,7 +390,7 @@ def make_list():
 
 
 # ================================================================= base.png (sprite sheet)
-CELL = 192
+CELL = SPRITE_CELL
 
 
 def wave_points(fn, x0=-30, x1=30, amp=20, n=60):
@@ -366,9 +403,10 @@ def wave_points(fn, x0=-30, x1=30, amp=20, n=60):
     return pts
 
 
-def knob_cap(L, plate_r=44, ring_r=60, pointer=True):
-    """Common knob: knob-colour disc (B), background plate (R), text-colour pointer (G)."""
-    L.draw("B").ellipse(circle(96, 96, ring_r), fill=255)
+def knob_cap(L, plate_r=44, ring_r=60, pointer=True, disc_r=None):
+    """Common knob: knob-colour ring (B) out to ring_r, background plate (R), text-colour
+    pointer (G). disc_r, when larger, extends the knob colour beyond the ring."""
+    L.draw("B").ellipse(circle(96, 96, max(ring_r, disc_r or 0)), fill=255)
     L.draw("R").ellipse(circle(96, 96, plate_r), fill=255)
     if pointer:
         thick_line(L.draw("G"), [(96, 96 - ring_r + 5), (96, 96 - plate_r - 5)], 9)
@@ -409,9 +447,10 @@ def sprite_pictures():
         return v
     sp[7] = knob_wave(lambda p: fold(1.8 * math.sin(p)))                  # Fold
     sp[8] = knob_wave(lambda p: math.sin(2.6 * math.sin(p)), width=6)     # Sine Fold
-    # Zero Cross: sine over an axis, crossings marked
+    # Zero Cross: sine over an axis, crossings marked; the knob colour reaches past the
+    # face's knob area, which masks it and is black, so that no black edge shows
     L = sprite_layers()
-    knob_cap(L)
+    knob_cap(L, disc_r=64)
     icon_wave(L, lambda p: math.sin(p), axis=True)
     for xx in (-30, 0, 30):
         L.draw("G").ellipse(circle(96 + xx, 96, 5), fill=255)
@@ -432,9 +471,9 @@ def sprite_pictures():
         steps += [(96 + x0, 96 - v * 22), (96 + x1, 96 - v * 22)]
     thick_line(L.draw("G"), steps, 6)
     sp[11] = L
-    L = sprite_layers()                                                    # spinning pixel
-    L.draw("G").rectangle([S(96 - 11), S(96 - 11), S(96 + 12) - 1, S(96 + 12) - 1], fill=255)
-    L.draw("R").rectangle([S(96 - 4), S(96 - 4), S(96 + 5) - 1, S(96 + 5) - 1], fill=255)
+    L = sprite_layers()                                 # spinning pixel, small enough to orbit clear of the name
+    L.draw("G").rectangle([S(96 - 7), S(96 - 7), S(96 + 8) - 1, S(96 + 8) - 1], fill=255)
+    L.draw("R").rectangle([S(96 - 3), S(96 - 3), S(96 + 4) - 1, S(96 + 4) - 1], fill=255)
     sp[12] = L
     # Sample Divide: held samples (lollipops)
     L = sprite_layers()
@@ -455,17 +494,18 @@ def sprite_pictures():
     for xx in range(-30, 31, 12):
         thick_line(L.draw("G"), [(96 + xx - 3, 106), (96 + xx + 3, 106)], 3)
     sp[14] = L
-    # Width: a double arrow (orbits), and a knob with two overlapping circles
+    # Width: a double arrow (orbits), and a knob with two overlapping circles (orbits the
+    # other way); both stay inside the face's knob area wherever they swing
     L = sprite_layers()
     d = L.draw("G")
-    thick_line(d, [(96 - 38, 96), (96 + 38, 96)], 7)
-    d.polygon(poly_ss([(96 - 46, 96), (96 - 30, 84), (96 - 30, 108)]), fill=255)
-    d.polygon(poly_ss([(96 + 46, 96), (96 + 30, 84), (96 + 30, 108)]), fill=255)
+    thick_line(d, [(96 - 32, 96), (96 + 32, 96)], 7)
+    d.polygon(poly_ss([(96 - 40, 96), (96 - 25, 85), (96 - 25, 107)]), fill=255)
+    d.polygon(poly_ss([(96 + 40, 96), (96 + 25, 85), (96 + 25, 107)]), fill=255)
     sp[15] = L
     L = sprite_layers()
-    L.draw("B").ellipse(circle(96, 96, 58), fill=255)
-    L.draw("R").ellipse(circle(96, 96, 42), fill=255)
-    thick_line(L.draw("G"), [(96, 96 - 53), (96, 96 - 47)], 8)
+    L.draw("B").ellipse(circle(96, 96, 50), fill=255)
+    L.draw("R").ellipse(circle(96, 96, 40), fill=255)
+    thick_line(L.draw("G"), [(96, 96 - 47), (96, 96 - 43)], 6)
     for cx in (84, 108):
         L.draw("G").ellipse(circle(cx, 100, 17), fill=255)
         L.draw("hole").ellipse(circle(cx, 100, 12), fill=255)
@@ -505,9 +545,9 @@ def sprite_pictures():
     L.draw("G").ellipse(circle(96, 96, 36), fill=255)
     L.draw("hole").ellipse(circle(96, 96, 31), fill=255)
     sp[20] = L
-    L = sprite_layers()
-    L.draw("G").ellipse(circle(96, 96, 11), fill=255)
-    L.draw("R").ellipse(circle(96, 96, 5), fill=255)
+    L = sprite_layers()                                 # the orbiting dot, small enough to pass the name
+    L.draw("G").ellipse(circle(96, 96, 8), fill=255)
+    L.draw("R").ellipse(circle(96, 96, 3.5), fill=255)
     sp[21] = L
     L = sprite_layers()
     knob_cap(L)
@@ -580,24 +620,27 @@ def make_base():
         ex = L.exclusive(["G", "R", "B"])
         cx, cy = idx // 6, idx % 6
         put_rgba(px, cx * CELL, cy * CELL, ex["R"], ex["G"], ex["B"])
-    # --- 48-px grid
-    # (12,20): band buttons: A = 14x14 rounded square in the lower-left, R/G/B = M, S, bypass
+    # --- 48-px grid, all inside cell (3,5) of the 192-px grid, whose borders the scaled and
+    # turned sprites around it share: nothing comes closer than CELL_MARGIN to them
+    # (12,20): band buttons: A = 14x14 rounded square in the lower-left, R/G/B = M, S, bypass;
+    # it starts CELL_MARGIN in, which the 15-px buttons' hit areas (16 px wide) allow
+    bx = CELL_MARGIN
     ox, oy = 12 * 48, 20 * 48
     L = Layers(48, 48)
-    L.draw("A").rounded_rectangle(box(0, 34, 13, 47), radius=S(3), fill=255)
+    L.draw("A").rounded_rectangle(box(bx, 34, bx + 13, 47), radius=S(3), fill=255)
     sh = L.exclusive(["A"])["A"]
     marks = {}
     for ch, key in (("M", "R"), ("S", "G")):
         m = Image.new("L", (48, 48), 0)
-        term_text(m, 4, 34, ch, "ter-u12b_ibm437")
+        term_text(m, bx + 4, 34, ch, "ter-u12b_ibm437")
         m2 = Image.new("L", (48, 48), 0)   # embolden horizontally
         m2.paste(m, (0, 0))
         m2 = ImageChops.lighter(m2, ImageChops.offset(m, 1, 0))
         marks[key] = m2
     bm = Image.new("L", (48 * SS, 48 * SS), 0)
     db = ImageDraw.Draw(bm)
-    db.ellipse(circle(6.5, 40.5, 4.3), outline=255, width=int(1.6 * SS))
-    db.line(poly_ss([(2.5, 45), (10.5, 36)]), fill=255, width=int(1.6 * SS))
+    db.ellipse(circle(bx + 6.5, 40.5, 4.3), outline=255, width=int(1.6 * SS))
+    db.line(poly_ss([(bx + 2.5, 45), (bx + 10.5, 36)]), fill=255, width=int(1.6 * SS))
     marks["B"] = bm.resize((48, 48), Image.BOX).point(lambda v: 255 if v > 110 else 0)
     for y in range(48):
         for x in range(48):
@@ -619,8 +662,8 @@ def make_base():
                     p[ci] = 255
                     p[3] = 255
                     px[ox + x, oy + y] = tuple(p)
-    arrow = [(1, 41), (2, 41), (3, 41), (4, 41), (5, 41), (6, 41), (1, 42), (2, 42), (3, 42), (4, 42), (5, 42), (6, 42),
-             (5, 38), (6, 39), (7, 40), (8, 41), (8, 42), (7, 43), (6, 44), (5, 45), (6, 40), (7, 41), (7, 42), (6, 43)]
+    arrow = [(2, 41), (3, 41), (4, 41), (5, 41), (6, 41), (7, 41), (2, 42), (3, 42), (4, 42), (5, 42), (6, 42), (7, 42),
+             (6, 38), (7, 39), (8, 40), (9, 41), (9, 42), (8, 43), (7, 44), (6, 45), (7, 40), (8, 41), (8, 42), (7, 43)]
     for x, y in arrow:
         p = list(px[ox + x, oy + y])
         p[2] = 255
@@ -649,7 +692,7 @@ def make_base():
             if m.getpixel((x, y)) >= 128:
                 px[ox + 3 + x, oy + 49 + y] = (255, 0, 0, 255)
     for y in range(49, 94):
-        for x in range(1, 96):
+        for x in range(CELL_MARGIN, 96):
             centre = 48 + (y - 71) * 0.45
             v = max(0.0, 1.0 - abs(x - centre) / 26.0)
             v = int(round(255 * (v ** 1.5)))
@@ -662,6 +705,10 @@ def make_base():
 # ================================================================= banner.png
 BW, BH = 478, 561
 EYE_Y = 454
+PANEL_TOP = 427        # the knob-row panels, right under the black rows of the slot faces
+LABEL_TOP = 426        # CROSS and GAIN: their capitals' 8 rows start 2 below this, row 428
+SOCKET_R = 17.5        # the eyes' sockets, within the knobs' hit discs (r 18), clear of the labels
+WET_C, WET_R = (450, 514), 22   # the wet knob, drawn to its hit disc
 
 
 def make_banner():
@@ -708,27 +755,26 @@ def make_banner():
         tcol = INK if b == 2 else CREAM_HI
         d.text(((x0 + 57) * SS - tw2 / 2 - bb2[0], S(96) - th2 / 2 - bb2[1]), name, font=tfont, fill=tcol)
         # knob row panel
-        d.rounded_rectangle(box(x0 + 2, 428, x0 + 111, 473), radius=S(7), fill=c0)
+        d.rounded_rectangle(box(x0 + 2, PANEL_TOP, x0 + 111, 473), radius=S(7), fill=c0)
         d.rounded_rectangle(box(x0 + 2, 466, x0 + 111, 473), radius=S(5), fill=scale(c0, 0.85))
         d.rectangle(box(x0 + 2, 466, x0 + 111, 468), fill=c0)
         for ex in (42, 94):
             cx = ex + 114 * b
-            d.ellipse(circle(cx, EYE_Y, 18.2), fill=c1)
+            d.ellipse(circle(cx, EYE_Y, SOCKET_R), fill=c1)
             d.ellipse(circle(cx, EYE_Y, 16.0), fill=CREAM_HI)
             # a soft inner shade at the bottom of the socket (neutral)
             d.chord(circle(cx, EYE_Y, 16.0), 20, 160, fill=(226, 222, 214))
             d.ellipse(circle(cx, EYE_Y - 1.2, 14.6), fill=CREAM_HI)
-    # --- pipes from each column to the WET knob, past the QUALITY switch
+    # --- pipes from each column into a junction left of the WET knob, past the QUALITY switch
     pipe_rows = {3: 489, 2: 494, 1: 499, 0: 504}   # top row of each 4-px pipe
-    wet_c, wet_ring = (450, 514), 26.5
+    wet_c = WET_C
+    junction = (417, 487, 421, 518)
     for b in (0, 1, 2, 3):
         c0 = BAND_C0[b]
         hi, lo = scale(c0, 1.12), scale(c0, 0.72)
         x = 11 + 114 * b + 57
         y = pipe_rows[b]
-        # horizontal end at the knob ring
-        yc = y + 1.5
-        x_end = wet_c[0] - math.sqrt(max(0.0, wet_ring ** 2 - (yc - wet_c[1]) ** 2)) + 1
+        x_end = junction[0] + 1
         rad = 6
         for w, col, off in ((4, lo, 0), (2.2, c0, -0.4), (0.9, hi, -1.0)):
             pts = [(x + 0.0, 476), (x, y + 1.5 - rad)]
@@ -740,16 +786,20 @@ def make_banner():
             d.line([((px_ + 0.5) * SS, (py_ + 0.5) * SS) for px_, py_ in pts], fill=col, width=int(w * SS), joint="curve")
         # flange where the pipe leaves the column frame
         d.rectangle(box(x - 4, 480, x + 4, 481), fill=INK_SOFT)
-    # --- WET knob: scale ring, face
+    # the junction, and one lead from it into the knob at 9 o'clock, between two scale marks
+    d.rounded_rectangle(box(*junction), radius=S(2), fill=INK_SOFT)
+    d.rectangle(box(junction[2], wet_c[1] - 2, wet_c[0] - WET_R + 1, wet_c[1] + 2), fill=INK_SOFT)
+    # --- WET knob: its grip (dark rim, light face) as large as its hit disc; its scale
+    # printed on the panel around it
     cx, cy = wet_c
-    d.ellipse(circle(cx, cy, 27.4), fill=INK)
+    d.ellipse(circle(cx, cy, WET_R - 0.5), fill=INK)      # pixels whose centre lies within WET_R
+    d.ellipse(circle(cx, cy, WET_R - 2.3), fill=CREAM_LO)
+    d.ellipse(circle(cx, cy - 0.8, WET_R - 3.1), fill=CREAM_HI)
     for k in range(0, 9):
         a = math.radians(-144 + 36 * k)
-        x1, y1 = cx + 26.0 * math.sin(a), cy - 26.0 * math.cos(a)
-        x2, y2 = cx + 23.6 * math.sin(a), cy - 23.6 * math.cos(a)
-        d.line(poly_ss([(x1, y1), (x2, y2)]), fill=CREAM_HI, width=int(1.4 * SS))
-    d.ellipse(circle(cx, cy, 22.6), fill=CREAM_LO)
-    d.ellipse(circle(cx, cy - 0.8, 21.6), fill=CREAM_HI)
+        x1, y1 = cx + (WET_R + 2.6) * math.sin(a), cy - (WET_R + 2.6) * math.cos(a)
+        x2, y2 = cx + (WET_R + 5.4) * math.sin(a), cy - (WET_R + 5.4) * math.cos(a)
+        d.line(poly_ss([(x1, y1), (x2, y2)]), fill=INK_SOFT, width=int(1.4 * SS))
     # --- QUALITY switch track (x 351..380, rows 525..536) and its stub from the bus
     d.rectangle(box(364, 509, 367, 522), fill=INK_SOFT)
     d.rounded_rectangle(box(349, 523, 382, 538), radius=S(7.5), fill=INK)
@@ -773,8 +823,8 @@ def make_banner():
     for b in range(4):
         tcol = INK if b == 2 else CREAM_HI
         if b > 0:
-            cap(42 + 114 * b, 425, "CROSS", tcol)
-        cap(94 + 114 * b, 425, "GAIN", tcol)
+            cap(42 + 114 * b, LABEL_TOP, "CROSS", tcol)
+        cap(94 + 114 * b, LABEL_TOP, "GAIN", tcol)
     cap(221.5, 524, "COPY", INK)
     cap(256.5, 524, "A/B", INK)
     cap(365.5, 540, "QUALITY", INK)
@@ -1068,8 +1118,9 @@ def write_header(sentinels, path):
 
 # ================================================================= main
 def build_all():
-    return {"selector": make_selector(), "ticker": make_ticker(), "faces": make_faces(),
-            "elements": make_list(), "base": make_base(), "banner": make_banner()}
+    base = make_base()
+    return {"selector": make_selector(), "ticker": make_ticker(), "faces": make_faces(base),
+            "elements": make_list(), "base": base, "banner": make_banner()}
 
 
 def save_all(images, outdir):

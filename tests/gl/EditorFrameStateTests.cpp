@@ -155,6 +155,47 @@ TEST_F (EditorFrames, SlotShowsTheFaceElementsAndColoursOfItsType)
     }
 }
 
+/** Compares every frame pixel outside the inclusive rectangle with the other frame. */
+::testing::AssertionResult sameOutside (const EditorFrame& frame, const EditorFrame& reference, Area inside)
+{
+    const auto fromReference = [&] (int x, int row) { return reference.pixel (x, row); };
+    const auto lastX = EditorFrame::width - 1, lastRow = EditorFrame::height - 1;
+
+    for (const auto area : { Area { 0, 0, lastX, inside.top - 1 },
+                             Area { 0, inside.bottom + 1, lastX, lastRow },
+                             Area { 0, inside.top, inside.left - 1, inside.bottom },
+                             Area { inside.right + 1, inside.top, lastX, inside.bottom } })
+    {
+        if (auto result = frameMatches (frame, area, fromReference, 0); ! result)
+            return result;
+    }
+
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F (EditorFrames, TurnedElementLeavesNothingOutsideItsSlot)
+{
+    // Gain's element turns by up to 144 degrees either way; the module program cuts
+    // it at the slot's sides only, so whatever the filtering picks up along the edges
+    // of its turned picture shows above and below the slot.
+    constexpr int band = 1, slot = 1, slotIndex = band * numSlots + slot, gain = 13;
+    const auto faceLeft = 11 + 114 * band, faceTop = 106 + 78 * slot;
+    harness->freezeAnimations();
+
+    const auto withoutIt = harness->renderFrame();
+    harness->setParameter ("b1m1id", (float) gain);
+
+    for (float amount : { 0.0f, 0.2f, 0.35f, 0.5f, 0.65f, 0.8f, 1.0f })
+    {
+        SCOPED_TRACE (testing::Message() << "amount " << amount);
+        auto& values = harness->access().currentView().modules[slotIndex].elementValues;
+        std::fill (values.begin(), values.end(), amount);
+        const auto frame = harness->renderFrame();
+
+        EXPECT_TRUE (sameOutside (frame, withoutIt, { faceLeft, faceTop, faceLeft + 113, faceTop + 86 }));
+    }
+}
+
 TEST_F (EditorFrames, WetKnobPointerFollowsTheWetAmount)
 {
     // The pointer stands 14 px from the knob's centre (450, 514): up at 0.5, turned
