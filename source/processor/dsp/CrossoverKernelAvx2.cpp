@@ -1,8 +1,6 @@
-// Compiled with AVX2 enabled and only called on CPUs that have it; its results
-// must equal the scalar reference's. Nothing here may be shared with the other
-// files (no inline functions or templates they also instantiate), or the linker
-// could keep this file's AVX2 copy for everyone.
-#include "ContractionOff.h"
+// The crossover network for two channels at once, called only on CPUs with AVX2
+// and FMA; its results must equal the scalar reference's.
+#include "Avx2Unit.h"
 
 #include "CrossoverKernel.h"
 

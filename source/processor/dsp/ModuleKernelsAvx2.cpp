@@ -1,12 +1,10 @@
-// Compiled with -mavx2 -mfma, and only called when the CPU has both. The module
-// formulas name their precision step by step, as in ModuleSlots.cpp: contraction
-// stays off, and the only fused multiply-adds are the power's deliberate ones.
-#include "ContractionOff.h"
+// Called only when the CPU has AVX2 and FMA. The module formulas name their
+// precision step by step, as in ModuleSlots.cpp: contraction stays off, and the
+// only fused multiply-adds are the power's deliberate ones.
+#include "Avx2Unit.h"
 
 #include "ModuleKernelsAvx2.h"
 #include "VectorMathAvx2.h"
-
-#include <cmath>
 
 namespace orvane::avx2
 {
@@ -38,6 +36,9 @@ inline __m256d minusSignOf (__m256d x) noexcept
     return _mm256_andnot_pd (_mm256_cmp_pd (x, _mm256_setzero_pd(), _CMP_GT_OQ), _mm256_set1_pd (-0.0));
 }
 
+/** std::abs for a float, without the standard library's inline copy. */
+inline float magnitude (float x) noexcept    { return _mm_cvtss_f32 (_mm_andnot_ps (_mm_set_ss (-0.0f), _mm_set_ss (x))); }
+
 inline __m256d notFinite (__m256d x) noexcept    { return _mm256_andnot_pd (isFinite (x), allOnes()); }
 
 /** Runs a formula over the samples, four at a time; the last few are padded
@@ -59,7 +60,7 @@ void forEachQuad (float* samples, int numSamples, ScalarFormula scalar, Formula&
 
             for (int lane = 0; lane < 4; ++lane, toScalar >>= 1)
                 if ((toScalar & 1) != 0)
-                    x[lane] = scalar (in[lane]);
+                    x[lane] = scalar.apply (scalar.coeffs, in[lane]);
         }
     };
 
@@ -220,7 +221,7 @@ void rectify (float* samples, int numSamples, float v, float oneMinusV, float on
         _mm256_storeu_ps (samples + i, eight (_mm256_loadu_ps (samples + i)));
 
     for (; i < numSamples; ++i)
-        samples[i] = (oneMinusV * samples[i] + std::abs (samples[i]) * v) * onePlusV;
+        samples[i] = (oneMinusV * samples[i] + magnitude (samples[i]) * v) * onePlusV;
 }
 
 void fold (float* samples, int numSamples, double a, double f, ScalarFormula scalar) noexcept
@@ -355,7 +356,7 @@ public:
             const auto& e = entries[k];
 
             if ((needsScalar & (1 << k)) != 0 || ! sameBits (fromHigh[k], e.fromLow))
-                samples[e.index] = scalar (e.input);
+                samples[e.index] = scalar.apply (scalar.coeffs, e.input);
         }
 
         count = 0;
@@ -450,7 +451,7 @@ bool zeroCross (float* samples, int numSamples, double r, double oneMinusR, doub
         for (int lane = 0; lane < 4; ++lane)
         {
             if ((toScalar & (1 << lane)) != 0)
-                x[lane] = scalar (in[lane]);
+                x[lane] = scalar.apply (scalar.coeffs, in[lane]);
             else if ((toRetry & (1 << lane)) != 0)
                 retries.add (index + lane, in[lane], oLanes[lane], highLanes[lane], fromLow[lane]);
         }

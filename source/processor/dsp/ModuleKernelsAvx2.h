@@ -3,15 +3,19 @@
 namespace orvane::avx2
 {
 
+// The scalar units include this header too, so it defines no inline function:
+// one compiled into the AVX2 unit could be the copy the linker gives the scalar
+// code (see Avx2Unit.h).
+
 /** A module type's scalar formula for one sample, with its coefficients: the
     vector kernels hand it the samples they cannot prove exact (non-finite input,
-    a bracket that straddles two floats, an argument out of the vector range). */
+    a bracket that straddles two floats, an argument out of the vector range).
+    It is a pointer so that they call the formula compiled in the scalar unit,
+    never a copy of their own built for AVX2. */
 struct ScalarFormula
 {
     float (*apply) (const void* coeffs, float x) noexcept;
     const void* coeffs;
-
-    float operator() (float x) const noexcept    { return apply (coeffs, x); }
 };
 
 /** The module formulas over one channel's run of samples with a constant amount,

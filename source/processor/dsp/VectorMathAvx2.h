@@ -1,8 +1,7 @@
 #pragma once
 
 // Building blocks of the AVX2 module kernels, four doubles at a time. Include this
-// only from translation units compiled for AVX2 and FMA (ModuleKernelsAvx2.cpp):
-// the code runs only after bestSimdPath() found both on the CPU.
+// only from AVX2 units (after Avx2Unit.h): its inline functions are theirs alone.
 //
 // The kernels must give exactly the floats the scalar formulas give with glibc.
 // Where a vector function cannot promise glibc's double (pow, sin), it returns a

@@ -1,13 +1,15 @@
 // The vector power's brackets against glibc's pow, lane by lane: every bracket
 // must hold glibc's double, zeros must be exact, and results near 1 must keep a
-// bracket of a few steps (Soft Clip and Asym subtract them from 1). Built
-// with the AVX2 flags; the cases skip on CPUs without AVX2 and FMA.
+// bracket of a few steps (Soft Clip and Asym subtract them from 1). The cases
+// skip on CPUs without AVX2 and FMA.
+
+#include "VectorPowQuad.h"
 
 #include "processor/dsp/SimdPath.h"
-#include "processor/dsp/VectorMathAvx2.h"
 
 #include <gtest/gtest.h>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -31,12 +33,9 @@ struct Lane
 
 Lane powLane (double x, double p)
 {
-    const auto result = powBracket (_mm256_set1_pd (x), _mm256_set1_pd (p));
-    alignas (32) double low[4], high[4], needsScalar[4];
-    _mm256_store_pd (low, result.bracket.low);
-    _mm256_store_pd (high, result.bracket.high);
-    _mm256_store_pd (needsScalar, result.needsScalar);
-    return { low[0], high[0], bitsOf (needsScalar[0]) != 0 };
+    const double bases[4] { x, x, x, x };
+    const auto quad = powBracketOfQuad (bases, p);
+    return { quad.low[0], quad.high[0], quad.needsScalar[0] };
 }
 
 struct PowRange
@@ -77,7 +76,7 @@ const PowRange powRanges[] = {
       [] (std::mt19937_64& rng) { return 150.0 * unit (rng) + 1.0e-3; } },
     { "results near overflow and underflow, exponents up to the largest",
       [] (std::mt19937_64& rng) { return unit (rng) < 0.5 ? std::exp2 (-1074.0 * unit (rng)) : std::exp2 (1023.0 * unit (rng)); },
-      [] (std::mt19937_64& rng) { return orvane::avx2::maxPowExponent * unit (rng) + 1.0e-9; } },
+      [] (std::mt19937_64& rng) { return powQuadMaxExponent * unit (rng) + 1.0e-9; } },
 };
 
 class VectorPow : public testing::TestWithParam<PowRange>
@@ -153,18 +152,14 @@ TEST (VectorPowSpecials, ZerosAndScalarLanes)
         {
             SCOPED_TRACE (testing::Message() << std::hexfloat << "pow (" << c.x << ", " << c.p << ") in lane " << specialLane);
 
-            alignas (32) double bases[4] { 0.25, 0.5, 0.75, 0.9 };
+            double bases[4] { 0.25, 0.5, 0.75, 0.9 };
             bases[specialLane] = c.x;
-            const auto result = powBracket (_mm256_load_pd (bases), _mm256_set1_pd (c.p));
-            alignas (32) double low[4], high[4], needsScalar[4];
-            _mm256_store_pd (low, result.bracket.low);
-            _mm256_store_pd (high, result.bracket.high);
-            _mm256_store_pd (needsScalar, result.needsScalar);
+            const auto [low, high, needsScalar] = powBracketOfQuad (bases, c.p);
 
             for (int lane = 0; lane < 4; ++lane)
             {
                 const bool special = lane == specialLane;
-                EXPECT_EQ (bitsOf (needsScalar[lane]) != 0, special && c.needsScalar) << "lane " << lane;
+                EXPECT_EQ (needsScalar[lane], special && c.needsScalar) << "lane " << lane;
 
                 if (special && c.exactZero)
                 {

@@ -1,0 +1,59 @@
+# What the test programs share: the libraries of the plug-in's code they run, the
+# JUCE set-up they link, and how ctest runs them.
+
+get_filename_component (ORVANE_TESTS_DIR "${CMAKE_CURRENT_LIST_DIR}/../tests" ABSOLUTE)
+
+# Runs a program on a virtual display that JUCE's windows accept (see the script).
+get_filename_component (ORVANE_XVFB_RUN "${CMAKE_CURRENT_LIST_DIR}/../tools/xvfb-juce.sh" ABSOLUTE)
+
+# ThreadSanitizer: how its builds compile and link, and how their tests run it.
+set (ORVANE_TSAN_FLAGS -fsanitize=thread)
+set (ORVANE_TSAN_OPTIONS "halt_on_error=1 second_deadlock_stack=1 suppressions=${ORVANE_TESTS_DIR}/tsan/juce.supp")
+
+# A static library of the plug-in's units and the framework modules they use,
+# compiled once more as a standalone program with the given compile definitions
+# added; its users compile with its include paths and definitions.
+function (orvane_add_plugin_library name)
+    add_library (${name} STATIC)
+    orvane_add_plugin_sources (${name})
+    target_compile_definitions (${name} PUBLIC JUCE_STANDALONE_APPLICATION=1 ${ARGN})
+    target_link_libraries (${name}
+        PRIVATE juce::juce_audio_processors juce::juce_dsp juce::juce_opengl juce::pkgconfig_JUCE_IMG_LINUX_DEPS
+        PUBLIC orvane_juce_settings OrvaneBinaryData)
+    orvane_pass_on_build_settings (${name})
+endfunction()
+
+# Links target with library and with the tests' JUCE set-up and helpers
+# (tests/support), whose one unit is compiled once per library: its settings must
+# be the library's.
+function (orvane_link_test_library target library)
+    set (environment ${library}TestEnvironment)
+
+    if (NOT TARGET ${environment})
+        add_library (${environment} OBJECT ${ORVANE_TESTS_DIR}/support/JuceTestEnvironment.cpp)
+        target_include_directories (${environment} PUBLIC ${ORVANE_TESTS_DIR}/support)
+        target_link_libraries (${environment} PUBLIC ${library} GTest::gtest)
+    endif()
+
+    target_link_libraries (${target} PRIVATE ${environment})
+endfunction()
+
+# Runs the program target as the test name, stopped after TIMEOUT seconds. XVFB runs
+# it on a virtual display, one such test at a time; there a skipped case fails, as
+# it means the display was missing. TSAN gives ThreadSanitizer its options.
+function (orvane_add_test name target)
+    cmake_parse_arguments (PARSE_ARGV 2 arg "XVFB;TSAN" "TIMEOUT" "")
+
+    if (arg_XVFB)
+        add_test (NAME ${name} COMMAND ${ORVANE_XVFB_RUN} $<TARGET_FILE:${target}>)
+        set_tests_properties (${name} PROPERTIES RESOURCE_LOCK xvfb FAIL_REGULAR_EXPRESSION "SKIPPED")
+    else()
+        add_test (NAME ${name} COMMAND $<TARGET_FILE:${target}>)
+    endif()
+
+    set_tests_properties (${name} PROPERTIES TIMEOUT ${arg_TIMEOUT})
+
+    if (arg_TSAN)
+        set_tests_properties (${name} PROPERTIES ENVIRONMENT "TSAN_OPTIONS=${ORVANE_TSAN_OPTIONS}")
+    endif()
+endfunction()
