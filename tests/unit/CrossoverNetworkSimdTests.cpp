@@ -246,20 +246,11 @@ std::string firstDifference (const std::vector<juce::AudioBuffer<float>>& expect
     return {};
 }
 
-bool cpuRunsAvx2()
-{
-   #if defined (__x86_64__) && (defined (__GNUC__) || defined (__clang__))
-    return __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma");
-   #else
-    return false;
-   #endif
-}
-
 TEST (CrossoverNetworkSimd, EveryPathMatchesTheFrameworkFiltersToTheBit)
 {
     std::vector<PathChoice> paths { PathChoice::scalar };
 
-    if (cpuRunsAvx2())
+    if (bestSimdPath() == SimdPath::avx2)
         paths.insert (paths.end(), { PathChoice::avx2, PathChoice::alternating });
 
     std::vector<Render> renders;

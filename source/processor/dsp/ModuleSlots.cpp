@@ -946,9 +946,9 @@ void processAvx2 (int type, const float* amounts, bool amountIsConstant, const S
 //==============================================================================
 ModuleSlots::ModuleSlots() = default;
 
-void ModuleSlots::setSimdPath (SimdPath path) noexcept
+void ModuleSlots::setSimdPath (SimdPath path, CpuFeatures cpu) noexcept
 {
-    simdPath = usableSimdPath (path);
+    simdPath = usableSimdPath (path, cpu);
 }
 
 float ModuleSlots::filterCutoffForAmount (int type, float amount) noexcept

@@ -56,9 +56,13 @@ public:
     ModuleSlots();
 
     /** Chooses the scalar reference or the AVX2 kernels (bit-identical output);
-        avx2 falls back to scalar on a CPU or build without it. The default is
-        bestSimdPath(). Call it from the thread that runs the engine, between blocks. */
-    void setSimdPath (SimdPath path) noexcept;
+        avx2 falls back to scalar where the CPU (described by cpu) or the build
+        lacks it. The default is bestSimdPath(). Call it from the thread that runs
+        the engine, between blocks. */
+    void setSimdPath (SimdPath path, CpuFeatures cpu = CpuFeatures::ofThisCpu()) noexcept;
+
+    /** The implementation process() runs. */
+    SimdPath getSimdPath() const noexcept                            { return simdPath; }
 
     //==============================================================================
     /** What a complete preparation does to the module state: the per-channel vectors are sized for numChannels (surplus filters
