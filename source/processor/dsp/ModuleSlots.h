@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../ModuleType.h"
+#include "ModuleCoefficients.h"
 #include "SimdPath.h"
 #include <juce_dsp/juce_dsp.h>
 #include <cstdint>
@@ -43,7 +44,7 @@ public:
 
     /** Above this many channels, Pan computes its per-channel gains inside the
         channel loop instead of caching them; the output is the same. */
-    static constexpr int maxCachedPanChannels = 8;
+    static constexpr int maxCachedPanChannels = ModuleCoefficients::maxCachedPanChannels;
 
     /** The implementer's choice for a Low Pass or High Pass cutoff at or above half
         the processing rate, where the framework's filter is undefined: the cutoff is
