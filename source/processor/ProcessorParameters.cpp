@@ -1,4 +1,5 @@
 #include "PluginProcessor.h"
+#include "dsp/FrequencyAxis.h"
 
 namespace orvane
 {
@@ -207,7 +208,7 @@ void OrvaneAudioProcessor::clampCrossovers (const float raw[numCrossovers], floa
 
 double OrvaneAudioProcessor::crossoverToHz (float position) noexcept
 {
-    return (double) std::pow (10.0f, (std::log10 (20000.0f) - std::log10 (20.0f)) * position + std::log10 (20.0f));
+    return (double) normalisedFrequencyToHz (position);
 }
 
 } // namespace orvane

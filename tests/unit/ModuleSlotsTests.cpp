@@ -8,6 +8,7 @@
  #pragma GCC optimize ("fp-contract=off")
 #endif
 
+#include "processor/dsp/FrequencyAxis.h"
 #include "processor/dsp/ModuleSlots.h"
 
 #include <gtest/gtest.h>
@@ -633,7 +634,7 @@ TEST (ModuleSlotsFilters, SameAsSettingTheCutoffForEveryChannelEverySample)
             {
                 const float v = amounts[(size_t) i];
                 const float position = type == t (ModuleType::lowPass) ? 1.0f - v : v;
-                const float fc = powf (10.0f, (log10f (20000.0f) - log10f (20.0f)) * position + log10f (20.0f));
+                const float fc = orvane::normalisedFrequencyToHz (position);
                 ASSERT_LT (fc, rate * 0.5);   // these rates stay in the defined region
 
                 for (int ch = 0; ch < 2; ++ch)

@@ -4,6 +4,7 @@
 #include "ContractionOff.h"
 
 #include "ModuleSlots.h"
+#include "FrequencyAxis.h"
 #include "ModuleFormulas.h"
 #include "ModuleVectorPath.h"
 
@@ -28,8 +29,7 @@ void ModuleSlots::setSimdPath (SimdPath path, CpuFeatures cpu) noexcept
 
 float ModuleSlots::filterCutoffForAmount (int type, float amount) noexcept
 {
-    const float position = type == (int) ModuleType::lowPass ? 1.0f - amount : amount;
-    return std::pow (10.0f, (std::log10 (20000.0f) - std::log10 (20.0f)) * position + std::log10 (20.0f));
+    return normalisedFrequencyToHz (type == (int) ModuleType::lowPass ? 1.0f - amount : amount);
 }
 
 void ModuleSlots::prepare (int numChannels, const int32_t slotTypes[numBands][numSlots])
