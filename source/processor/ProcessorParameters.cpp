@@ -51,9 +51,9 @@ void OrvaneAudioProcessor::parameterChanged (const juce::String& parameterID, fl
             // inside this call. A state restore re-applies saved switches and must
             // keep the saved gain, hence the guard.
             if (newValue < 0.5f && ! restoringState
-                && pendingChanges[ParameterIds::gainIndex (b)].latest() <= 0.01f)
+                && pendingChanges[ParameterIds::gainIndex (b)].latest() <= Preset::mutedBandGain)
             {
-                hostNotifier.setParameter (ParameterIds::gainIndex (b), 0.5f);
+                hostNotifier.setParameter (ParameterIds::gainIndex (b), Preset::defaultBandGain);
             }
             break;
 
