@@ -10,10 +10,10 @@
 
 #include "processor/dsp/FrequencyAxis.h"
 #include "processor/dsp/ModuleSlots.h"
+#include "FloatBits.h"
 
 #include <gtest/gtest.h>
 #include <cmath>
-#include <cstring>
 #include <functional>
 #include <limits>
 #include <random>
@@ -57,13 +57,7 @@ struct Block
     std::vector<float*> pointers;
 };
 
-bool sameBits (float a, float b)
-{
-    uint32_t ua, ub;
-    std::memcpy (&ua, &a, 4);
-    std::memcpy (&ub, &b, 4);
-    return ua == ub;
-}
+using orvane::test::sameBits;
 
 /** Runs one slot of a freshly prepared unit over one sample of every channel. */
 std::vector<float> runOneSample (int type, float v, std::vector<float> x, double rate = 44100.0)

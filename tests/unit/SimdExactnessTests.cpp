@@ -6,10 +6,10 @@
 #include "processor/PluginProcessor.h"
 #include "processor/dsp/CrossoverNetwork.h"
 #include "processor/dsp/ModuleSlots.h"
+#include "FloatBits.h"
 
 #include <gtest/gtest.h>
 #include <array>
-#include <cstring>
 #include <limits>
 #include <random>
 #include <vector>
@@ -23,21 +23,15 @@ namespace ParameterIds = orvane::ParameterIds;
 
 bool avx2Available()    { return orvane::bestSimdPath() == SimdPath::avx2; }
 
-uint32_t bitsOf (float x)
-{
-    uint32_t u;
-    std::memcpy (&u, &x, sizeof (u));
-    return u;
-}
+using orvane::test::bitsOf;
 
 /** Where two sets of channels first differ in their bits, or an empty string. */
 std::string firstDifference (const std::vector<std::vector<float>>& expected, const std::vector<std::vector<float>>& actual)
 {
     for (size_t ch = 0; ch < expected.size(); ++ch)
-        for (size_t i = 0; i < expected[ch].size(); ++i)
-            if (bitsOf (expected[ch][i]) != bitsOf (actual[ch][i]))
-                return "channel " + std::to_string (ch) + " sample " + std::to_string (i) + ": scalar "
-                       + juce::String (expected[ch][i], 9).toStdString() + ", avx2 " + juce::String (actual[ch][i], 9).toStdString();
+        if (const auto i = orvane::test::firstBitDifference (expected[ch].data(), actual[ch].data(), (int) expected[ch].size()); i >= 0)
+            return "channel " + std::to_string (ch) + " sample " + std::to_string (i) + ": scalar "
+                   + juce::String (expected[ch][(size_t) i], 9).toStdString() + ", avx2 " + juce::String (actual[ch][(size_t) i], 9).toStdString();
 
     return {};
 }
