@@ -365,7 +365,7 @@ TEST (ModuleSlotsSampleDivide, StateContinuesAcrossBlocksAndResets)
         for (size_t i = 0; i < whole.block.data[ch].size(); ++i)
             ASSERT_TRUE (sameBits (whole.block.data[ch][i], split.block.data[ch][i])) << ch << " " << i;
 
-    // The type reaction zeroes the counter and the held values of that slot only.
+    // Becoming Sample Divide again zeroes the counter and the held values of that slot only.
     EXPECT_NE (split.slots.getHoldCounter (1, 2), 0.0f);
     split.slots.slotTypeChanged (1, 2, t (ModuleType::sampleDivide));
     EXPECT_EQ (split.slots.getHoldCounter (1, 2), 0.0f);
@@ -530,7 +530,7 @@ TEST (ModuleSlotsFilters, AtOrAboveNyquistTheCutoffIsLimitedAndStaysBounded)
         ASSERT_TRUE (std::isfinite (s));
 }
 
-TEST (ModuleSlotsFilters, PreparationAndTypeReactionSetTypesAndClearStates)
+TEST (ModuleSlotsFilters, PreparationAndTypeChangesSetTypesAndClearStates)
 {
     SlotTypes types;
     types.types[0][0] = t (ModuleType::lowPass);
@@ -551,7 +551,7 @@ TEST (ModuleSlotsFilters, PreparationAndTypeReactionSetTypesAndClearStates)
     EXPECT_NE (slots.getFilter (0, 0, 0).parameters.get(), slots.getFilter (1, 0, 0).parameters.get());
     EXPECT_NE (slots.getFilter (0, 0, 0).parameters.get(), slots.getFilter (0, 0, 1).parameters.get());
 
-    // The type reaction: slot (0, 0) becomes High Pass.
+    // A type change: slot (0, 0) becomes High Pass.
     slots.slotTypeChanged (0, 0, t (ModuleType::highPass));
     for (int ch = 0; ch < 3; ++ch)
         EXPECT_EQ (slots.getFilter (ch, 0, 0).parameters->type, Type::highPass);

@@ -1,5 +1,6 @@
 #include "SpectrumAnalyser.h"
 #include "FrequencyAxis.h"
+#include "RaisedCosine.h"
 
 #include <cmath>
 
@@ -46,7 +47,7 @@ void SpectrumAnalyser::computeSpectrum (int framesSinceLast, int hostSampleRate)
         // Raised-cosine blend between the two bins either side of the point.
         const auto lowerBin = std::floor (bin);
         const auto upperBin = std::ceil (bin);
-        const auto weight = (float) ((1.0 - std::cos ((double) (bin - lowerBin) * (double) 3.1415923f)) / 2.0);
+        const auto weight = (float) ((1.0 - std::cos ((double) (bin - lowerBin) * (double) raisedCosineHalfTurn)) / 2.0);
 
         // Typical mixes fall by about 4.5 dB per octave; tilting by as much keeps
         // their display level, with the middle of the axis at 0 dB.
