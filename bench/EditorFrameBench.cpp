@@ -102,14 +102,14 @@ void BM_EditorFrame_Busiest (benchmark::State& state)
 
     for (int b = 0; b < numBands; ++b)
         for (int m = 0; m < numSlots; ++m)
-            shown.set (ParameterIds::moduleType (b, m), 15.0f / 16.0f);
+            shown.set (ParameterIds::moduleType (b, m), normalisedModuleType ((int) ModuleType::lowPass));
 
     shown.access.presetViews()[1] = shown.access.presetViews()[0];
     shown.access.presetFade() = 0.5f;
     shown.access.presetFadeEased() = 0.5f;
     shown.access.chooserOpennessEased()[1] = 0.5f;
 
-    for (int i = 0; i < 330; ++i)
+    for (int i = 0; i < orvane::SpectrumAnalyser::numLevels; ++i)
     {
         shown.access.meterFillVertices()[2 * i][1] = 0.7f;
         shown.access.meterVertices()[i][1] = 0.7f;

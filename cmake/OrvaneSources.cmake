@@ -31,7 +31,10 @@ set (ORVANE_DSP_SOURCES
     CrossoverKernelAvx2.cpp
     DCBlocker.cpp
     DryDelay.cpp
+    FrequencyAxis.cpp
+    ModuleFormulas.cpp
     ModuleSlots.cpp
+    ModuleVectorPath.cpp
     SpectrumAnalyser.cpp
     SimdPath.cpp
     VectorPowTables.cpp

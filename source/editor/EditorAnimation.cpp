@@ -61,13 +61,13 @@ void OrvaneAudioProcessorEditor::applyViewChange (int layoutPosition, float valu
             break;
 
         case Kind::gain:
-            bandViews[b].muted = bandMuteSwitches[b] || value <= 0.01f;
+            bandViews[b].muted = bandMuteSwitches[b] || value <= Preset::mutedBandGain;
             view.bandGains[b] = value;
             break;
 
         case Kind::mute:
             bandMuteSwitches[b] = value > 0.5f;
-            bandViews[b].muted = value > 0.5f || view.bandGains[b] <= 0.01f;
+            bandViews[b].muted = value > 0.5f || view.bandGains[b] <= Preset::mutedBandGain;
             break;
 
         case Kind::solo:          bandViews[b].soloed = value > 0.5f; break;
@@ -230,7 +230,7 @@ void OrvaneAudioProcessorEditor::stepSpectrum()
         audioProcessor.computeSpectrum (ticksSinceSpectrum);
         const auto* levels = audioProcessor.analyser.getSpectrumLevels();
 
-        for (int i = 0; i < 330; ++i)
+        for (int i = 0; i < SpectrumAnalyser::numLevels; ++i)
         {
             const auto level = levels[i] <= 0.001f ? -0.2f : levels[i];
             meterFillVertices[2 * i][1] = level;
@@ -243,7 +243,7 @@ void OrvaneAudioProcessorEditor::stepSpectrum()
     else if (ticksSinceSpectrum > 10)
     {
         // No audio for a while: let the display sink away.
-        for (int i = 0; i < 330; ++i)
+        for (int i = 0; i < SpectrumAnalyser::numLevels; ++i)
         {
             const auto level = meterFillVertices[2 * i][1];
             const auto decayed = level > 0.001f ? level * 0.95f : -0.2f;

@@ -251,7 +251,7 @@ void OrvaneAudioProcessorEditor::clickAt (int code, int chooser, int button)
         if (currentView().modules[slot].moduleType != code)
             setParameter (ParameterIds::moduleValue (b, m), moduleTypeInfos[code].defaultValue);
 
-        setParameter (ParameterIds::moduleType (b, m), (float) code * 0.0625f);
+        setParameter (ParameterIds::moduleType (b, m), normalisedModuleType (code));
         closeChoosers();
         return;
     }
@@ -313,8 +313,8 @@ void OrvaneAudioProcessorEditor::clickAt (int code, int chooser, int button)
             nameTransaction (ChangeMessages::mute (on, b));
 
             // A band silenced by its gain alone is un-muted by bringing the gain back.
-            if (on && currentView().bandGains[b] <= 0.01f)
-                setParameter (ParameterIds::gain (b), 0.5f);
+            if (on && currentView().bandGains[b] <= Preset::mutedBandGain)
+                setParameter (ParameterIds::gain (b), Preset::defaultBandGain);
 
             setParameter (ParameterIds::mute (b), on ? 0.0f : 1.0f);
         }

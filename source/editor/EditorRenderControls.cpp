@@ -110,12 +110,12 @@ void OrvaneAudioProcessorEditor::drawCrossoverBarAndSpectrum (const FramePalette
 
     step.enableAttribute();
     glBufferData (GL_ARRAY_BUFFER, sizeof (meterFillVertices), meterFillVertices, GL_DYNAMIC_DRAW);
-    glDrawArrays (GL_TRIANGLE_STRIP, 0, 660);
+    glDrawArrays (GL_TRIANGLE_STRIP, 0, 2 * SpectrumAnalyser::numLevels);
     step.disableAttribute();
 
     step.enableAttribute();
     glBufferData (GL_ARRAY_BUFFER, sizeof (meterVertices), meterVertices, GL_DYNAMIC_DRAW);
-    glDrawArrays (GL_LINE_STRIP, 0, 330);
+    glDrawArrays (GL_LINE_STRIP, 0, SpectrumAnalyser::numLevels);
     step.disableAttribute();
     glDisable (GL_SCISSOR_TEST);
 

@@ -26,7 +26,8 @@ struct PresetView
     float wet = 1.0f;
 };
 
-/** One band's switches as shown: muted is also on while the band's gain is 0.01 or less. */
+/** One band's switches as shown: muted is also on while the band's gain is
+    Preset::mutedBandGain or less. */
 struct BandView
 {
     bool muted = false;

@@ -51,7 +51,7 @@ OrvaneAudioProcessorEditor::OrvaneAudioProcessorEditor (OrvaneAudioProcessor& p,
 
         const auto& live = audioProcessor.liveState.bands[b];
         bandMuteSwitches[b] = live.muted.load();
-        bandViews[b].muted = bandMuteSwitches[b] || view.bandGains[b] <= 0.01f;
+        bandViews[b].muted = bandMuteSwitches[b] || view.bandGains[b] <= Preset::mutedBandGain;
         tree.addParameterListener (ParameterIds::mute (b), this);
 
         bandViews[b].soloed = live.soloed.load();
@@ -108,9 +108,9 @@ OrvaneAudioProcessorEditor::OrvaneAudioProcessorEditor (OrvaneAudioProcessor& p,
     openGLContext.setRenderer (this);
     openGLContext.attachTo (*this);
 
-    for (int i = 0; i < 330; ++i)
+    for (int i = 0; i < SpectrumAnalyser::numLevels; ++i)
     {
-        const auto x = (float) i / 329.0f;
+        const auto x = (float) i / (float) (SpectrumAnalyser::numLevels - 1);
         meterFillVertices[2 * i][0] = meterFillVertices[2 * i + 1][0] = x;
         meterFillVertices[2 * i][1] = meterFillVertices[2 * i + 1][1] = -0.2f;
         meterVertices[i][0] = x;

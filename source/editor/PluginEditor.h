@@ -157,8 +157,8 @@ private:
     std::unique_ptr<juce::OpenGLShaderProgram> padProgram;
     float logoAnimation = -1.0f;
     std::unique_ptr<juce::OpenGLShaderProgram> greyTextProgram;
-    float meterFillVertices[660][2];
-    float meterVertices[330][2];
+    float meterFillVertices[2 * SpectrumAnalyser::numLevels][2];   // two per point: the level and the bottom
+    float meterVertices[SpectrumAnalyser::numLevels][2];
     int32_t ticksSinceSpectrum = 0;
     std::unique_ptr<juce::OpenGLShaderProgram> crossoverBarProgram;
     BandView bandViews[numBands];

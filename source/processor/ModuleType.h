@@ -35,6 +35,10 @@ constexpr int numModuleTypes = 17;
 /** True for the ids 0 to 16. */
 constexpr bool isValidModuleType (int id) noexcept { return id >= 0 && id < numModuleTypes; }
 
+/** A module type's value as its parameter's normalised value, id / 16: the host
+    and the editor set a slot's type with it. */
+constexpr float normalisedModuleType (int id) noexcept   { return (float) id * (1.0f / (float) (numModuleTypes - 1)); }
+
 /** The name the editor shows for a module type, or an empty string for an unknown id. */
 juce::String getModuleTypeName (int id);
 

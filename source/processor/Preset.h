@@ -36,7 +36,11 @@ struct Preset
     std::atomic<float> wet;
 
     static constexpr float defaultCrossovers[numCrossovers] { 0.25f, 0.5f, 0.75f };
-    static constexpr float defaultBandGain = 0.5f;
+    static constexpr float defaultBandGain = 0.5f;   // unity
+
+    /** A band gain at or below this counts as muted: the editor shows the band
+        muted, and un-muting the band brings its gain back to defaultBandGain. */
+    static constexpr float mutedBandGain = 0.01f;
     static constexpr float defaultWet = 1.0f;
 };
 

@@ -1,5 +1,6 @@
 #include "PluginProcessor.h"
 #include "dsp/NonFinite.h"
+#include "dsp/RaisedCosine.h"
 
 namespace orvane
 {
@@ -9,7 +10,7 @@ namespace
     /** The raised-cosine weight of a band's processed signal during a module-type fade. */
     float fadeWeight (float progress) noexcept
     {
-        return (std::cos (progress * 3.1415923f) - 1.0f) * -0.5f;
+        return (std::cos (progress * raisedCosineHalfTurn) - 1.0f) * -0.5f;
     }
 
     /** The factors of one sample of a band's mix. */

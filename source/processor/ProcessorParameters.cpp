@@ -1,4 +1,5 @@
 #include "PluginProcessor.h"
+#include "dsp/FrequencyAxis.h"
 
 namespace orvane
 {
@@ -46,13 +47,14 @@ void OrvaneAudioProcessor::parameterChanged (const juce::String& parameterID, fl
             liveState.bands[b].muted = isOn (newValue);
 
             // Un-muting a band whose gain sits at the bottom would leave it silent, so
-            // its gain comes back to unity. The nested gain reaction runs completely
-            // inside this call. A state restore re-applies saved switches and must
-            // keep the saved gain, hence the guard.
+            // its gain comes back to unity. Setting it calls this listener again for
+            // the gain, which runs completely before this call goes on. A state
+            // restore re-applies saved switches and must keep the saved gain, hence
+            // the guard.
             if (newValue < 0.5f && ! restoringState
-                && pendingChanges[ParameterIds::gainIndex (b)].latest() <= 0.01f)
+                && pendingChanges[ParameterIds::gainIndex (b)].latest() <= Preset::mutedBandGain)
             {
-                hostNotifier.setParameter (ParameterIds::gainIndex (b), 0.5f);
+                hostNotifier.setParameter (ParameterIds::gainIndex (b), Preset::defaultBandGain);
             }
             break;
 
@@ -207,7 +209,7 @@ void OrvaneAudioProcessor::clampCrossovers (const float raw[numCrossovers], floa
 
 double OrvaneAudioProcessor::crossoverToHz (float position) noexcept
 {
-    return (double) std::pow (10.0f, (std::log10 (20000.0f) - std::log10 (20.0f)) * position + std::log10 (20.0f));
+    return (double) normalisedFrequencyToHz (position);
 }
 
 } // namespace orvane

@@ -55,7 +55,7 @@ void OrvaneAudioProcessor::pushToParameters (const Preset& preset)
         for (int m = 0; m < numSlots; ++m)
         {
             push (ParameterIds::moduleValueIndex (b, m), load (preset.moduleValues[b][m]));
-            push (ParameterIds::moduleTypeIndex (b, m), (float) load (preset.moduleTypes[b][m]) * 0.0625f);
+            push (ParameterIds::moduleTypeIndex (b, m), normalisedModuleType (load (preset.moduleTypes[b][m])));
         }
 
         if (b > 0)

@@ -47,7 +47,7 @@ TEST_F (EditorFrames, SpectrumFillsTheBarUpToItsLevels)
         auto& fill = harness->access().meterFillVertices();
         auto& line = harness->access().meterVertices();
 
-        for (int i = 0; i < 330; ++i)
+        for (int i = 0; i < orvane::SpectrumAnalyser::numLevels; ++i)
             fill[2 * i][1] = line[i][1] = c.level;
 
         harness->freezeAnimations();

@@ -1,9 +1,9 @@
 #include "processor/dsp/CrossoverNetwork.h"
+#include "FloatBits.h"
 
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -230,15 +230,12 @@ std::string firstDifference (const std::vector<juce::AudioBuffer<float>>& expect
             const auto* e = expected[(size_t) b].getReadPointer (ch);
             const auto* a = actual[(size_t) b].getReadPointer (ch);
 
-            for (int i = 0; i < expected[(size_t) b].getNumSamples(); ++i)
+            if (const auto i = test::firstBitDifference (e, a, expected[(size_t) b].getNumSamples()); i >= 0)
             {
-                if (std::memcmp (e + i, a + i, sizeof (float)) != 0)
-                {
-                    char text[128];
-                    std::snprintf (text, sizeof (text), "band %d, channel %d, sample %d: expected %.9g, got %.9g",
-                                   b, ch, i, (double) e[i], (double) a[i]);
-                    return text;
-                }
+                char text[128];
+                std::snprintf (text, sizeof (text), "band %d, channel %d, sample %d: expected %.9g, got %.9g",
+                               b, ch, i, (double) e[i], (double) a[i]);
+                return text;
             }
         }
     }
@@ -246,20 +243,11 @@ std::string firstDifference (const std::vector<juce::AudioBuffer<float>>& expect
     return {};
 }
 
-bool cpuRunsAvx2()
-{
-   #if defined (__x86_64__) && (defined (__GNUC__) || defined (__clang__))
-    return __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma");
-   #else
-    return false;
-   #endif
-}
-
 TEST (CrossoverNetworkSimd, EveryPathMatchesTheFrameworkFiltersToTheBit)
 {
     std::vector<PathChoice> paths { PathChoice::scalar };
 
-    if (cpuRunsAvx2())
+    if (bestSimdPath() == SimdPath::avx2)
         paths.insert (paths.end(), { PathChoice::avx2, PathChoice::alternating });
 
     std::vector<Render> renders;

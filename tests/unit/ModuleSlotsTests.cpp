@@ -8,11 +8,12 @@
  #pragma GCC optimize ("fp-contract=off")
 #endif
 
+#include "processor/dsp/FrequencyAxis.h"
 #include "processor/dsp/ModuleSlots.h"
+#include "FloatBits.h"
 
 #include <gtest/gtest.h>
 #include <cmath>
-#include <cstring>
 #include <functional>
 #include <limits>
 #include <random>
@@ -56,13 +57,7 @@ struct Block
     std::vector<float*> pointers;
 };
 
-bool sameBits (float a, float b)
-{
-    uint32_t ua, ub;
-    std::memcpy (&ua, &a, 4);
-    std::memcpy (&ub, &b, 4);
-    return ua == ub;
-}
+using orvane::test::sameBits;
 
 /** Runs one slot of a freshly prepared unit over one sample of every channel. */
 std::vector<float> runOneSample (int type, float v, std::vector<float> x, double rate = 44100.0)
@@ -370,7 +365,7 @@ TEST (ModuleSlotsSampleDivide, StateContinuesAcrossBlocksAndResets)
         for (size_t i = 0; i < whole.block.data[ch].size(); ++i)
             ASSERT_TRUE (sameBits (whole.block.data[ch][i], split.block.data[ch][i])) << ch << " " << i;
 
-    // The type reaction zeroes the counter and the held values of that slot only.
+    // Becoming Sample Divide again zeroes the counter and the held values of that slot only.
     EXPECT_NE (split.slots.getHoldCounter (1, 2), 0.0f);
     split.slots.slotTypeChanged (1, 2, t (ModuleType::sampleDivide));
     EXPECT_EQ (split.slots.getHoldCounter (1, 2), 0.0f);
@@ -535,7 +530,7 @@ TEST (ModuleSlotsFilters, AtOrAboveNyquistTheCutoffIsLimitedAndStaysBounded)
         ASSERT_TRUE (std::isfinite (s));
 }
 
-TEST (ModuleSlotsFilters, PreparationAndTypeReactionSetTypesAndClearStates)
+TEST (ModuleSlotsFilters, PreparationAndTypeChangesSetTypesAndClearStates)
 {
     SlotTypes types;
     types.types[0][0] = t (ModuleType::lowPass);
@@ -556,7 +551,7 @@ TEST (ModuleSlotsFilters, PreparationAndTypeReactionSetTypesAndClearStates)
     EXPECT_NE (slots.getFilter (0, 0, 0).parameters.get(), slots.getFilter (1, 0, 0).parameters.get());
     EXPECT_NE (slots.getFilter (0, 0, 0).parameters.get(), slots.getFilter (0, 0, 1).parameters.get());
 
-    // The type reaction: slot (0, 0) becomes High Pass.
+    // A type change: slot (0, 0) becomes High Pass.
     slots.slotTypeChanged (0, 0, t (ModuleType::highPass));
     for (int ch = 0; ch < 3; ++ch)
         EXPECT_EQ (slots.getFilter (ch, 0, 0).parameters->type, Type::highPass);
@@ -633,7 +628,7 @@ TEST (ModuleSlotsFilters, SameAsSettingTheCutoffForEveryChannelEverySample)
             {
                 const float v = amounts[(size_t) i];
                 const float position = type == t (ModuleType::lowPass) ? 1.0f - v : v;
-                const float fc = powf (10.0f, (log10f (20000.0f) - log10f (20.0f)) * position + log10f (20.0f));
+                const float fc = orvane::normalisedFrequencyToHz (position);
                 ASSERT_LT (fc, rate * 0.5);   // these rates stay in the defined region
 
                 for (int ch = 0; ch < 2; ++ch)

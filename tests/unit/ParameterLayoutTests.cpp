@@ -173,7 +173,7 @@ TEST_F (ParameterLayout, TypeParameterDeliversItsIdToListeners)
     } recorder;
 
     processor.parameters.addParameterListener ("b2m1id", &recorder);
-    parameter ("b2m1id").setValueNotifyingHost (10.0f / 16.0f);
+    parameter ("b2m1id").setValueNotifyingHost (normalisedModuleType (10));
     EXPECT_EQ (recorder.last, 10.0f);
     parameter ("b2m1id").setValueNotifyingHost (0.0f);
     EXPECT_EQ (recorder.last, 0.0f);

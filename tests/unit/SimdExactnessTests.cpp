@@ -4,11 +4,12 @@
 // and on random settings with automation.
 
 #include "processor/PluginProcessor.h"
+#include "processor/dsp/CrossoverNetwork.h"
 #include "processor/dsp/ModuleSlots.h"
+#include "FloatBits.h"
 
 #include <gtest/gtest.h>
 #include <array>
-#include <cstring>
 #include <limits>
 #include <random>
 #include <vector>
@@ -22,23 +23,59 @@ namespace ParameterIds = orvane::ParameterIds;
 
 bool avx2Available()    { return orvane::bestSimdPath() == SimdPath::avx2; }
 
-uint32_t bitsOf (float x)
-{
-    uint32_t u;
-    std::memcpy (&u, &x, sizeof (u));
-    return u;
-}
+using orvane::test::bitsOf;
 
 /** Where two sets of channels first differ in their bits, or an empty string. */
 std::string firstDifference (const std::vector<std::vector<float>>& expected, const std::vector<std::vector<float>>& actual)
 {
     for (size_t ch = 0; ch < expected.size(); ++ch)
-        for (size_t i = 0; i < expected[ch].size(); ++i)
-            if (bitsOf (expected[ch][i]) != bitsOf (actual[ch][i]))
-                return "channel " + std::to_string (ch) + " sample " + std::to_string (i) + ": scalar "
-                       + juce::String (expected[ch][i], 9).toStdString() + ", avx2 " + juce::String (actual[ch][i], 9).toStdString();
+        if (const auto i = orvane::test::firstBitDifference (expected[ch].data(), actual[ch].data(), (int) expected[ch].size()); i >= 0)
+            return "channel " + std::to_string (ch) + " sample " + std::to_string (i) + ": scalar "
+                   + juce::String (expected[ch][(size_t) i], 9).toStdString() + ", avx2 " + juce::String (actual[ch][(size_t) i], 9).toStdString();
 
     return {};
+}
+
+//==============================================================================
+// The choice of path
+
+TEST (SimdPathChoice, TheVectorPathRunsOnlyWhereTheCpuHasBothAvx2AndFma)
+{
+    // The vector code needs both extensions: a CPU that reports only one of them
+    // would stop the process with an illegal instruction on the vector path.
+   #if ORVANE_SCALAR_ONLY
+    constexpr auto withBoth = SimdPath::scalar;
+   #else
+    constexpr auto withBoth = SimdPath::avx2;
+   #endif
+
+    struct Case
+    {
+        orvane::CpuFeatures cpu;
+        SimdPath wanted, expected;
+    };
+
+    const Case cases[] = {
+        { { true,  true  }, SimdPath::avx2,   withBoth },
+        { { true,  false }, SimdPath::avx2,   SimdPath::scalar },
+        { { false, true  }, SimdPath::avx2,   SimdPath::scalar },
+        { { false, false }, SimdPath::avx2,   SimdPath::scalar },
+        { { true,  true  }, SimdPath::scalar, SimdPath::scalar },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (std::string ("AVX2 ") + (c.cpu.avx2 ? "yes" : "no") + ", FMA " + (c.cpu.fma ? "yes" : "no")
+                      + ", asked for " + (c.wanted == SimdPath::avx2 ? "avx2" : "scalar"));
+
+        ModuleSlots slots;
+        slots.setSimdPath (c.wanted, c.cpu);
+        EXPECT_EQ (slots.getSimdPath(), c.expected) << "module slots";
+
+        orvane::CrossoverNetwork network;
+        network.setSimdPath (c.wanted, c.cpu);
+        EXPECT_EQ (network.getSimdPath(), c.expected) << "crossover network";
+    }
 }
 
 //==============================================================================
@@ -320,8 +357,8 @@ using Slots = std::array<std::array<SlotSetting, numSlots>, numBands>;
 class Engine
 {
 public:
-    Engine (SimdPath path, bool oversampling, int blockSizeToUse, int numChannelsToUse)
-        : blockSize (blockSizeToUse), numChannels (numChannelsToUse)
+    Engine (SimdPath path, double sampleRateToUse, bool oversampling, int blockSizeToUse, int numChannelsToUse)
+        : sampleRate (sampleRateToUse), blockSize (blockSizeToUse), numChannels (numChannelsToUse)
     {
         processor.setSimdPath (path);
         set (ParameterIds::oversamplingId, oversampling ? 1.0f : 0.0f);
@@ -339,8 +376,8 @@ public:
 
     void prepare()
     {
-        processor.setPlayConfigDetails (numChannels, numChannels, 48000.0, blockSize);
-        processor.prepareToPlay (48000.0, blockSize);
+        processor.setPlayConfigDetails (numChannels, numChannels, sampleRate, blockSize);
+        processor.prepareToPlay (sampleRate, blockSize);
     }
 
     void set (const juce::String& id, float plainValue)
@@ -368,6 +405,7 @@ public:
 
     orvane::OrvaneAudioProcessor processor;
     std::vector<std::vector<float>> output;
+    const double sampleRate;
     const int blockSize, numChannels;
 };
 
@@ -387,11 +425,11 @@ std::vector<std::vector<float>> noise (int numChannels, int length, uint32_t see
 /** Renders the same settings and automation on both paths and compares the outputs.
     automate (engine, block) may move parameters before each block. */
 template <typename Automation>
-void expectSameRender (const Slots& slots, bool oversampling, int blockSize, int numChannels, int numBlocks,
+void expectSameRender (const Slots& slots, double sampleRate, bool oversampling, int blockSize, int numChannels, int numBlocks,
                        uint32_t seed, Automation&& automate, const std::string& what)
 {
-    Engine scalar (SimdPath::scalar, oversampling, blockSize, numChannels);
-    Engine vector (SimdPath::avx2, oversampling, blockSize, numChannels);
+    Engine scalar (SimdPath::scalar, sampleRate, oversampling, blockSize, numChannels);
+    Engine vector (SimdPath::avx2, sampleRate, oversampling, blockSize, numChannels);
     const auto input = noise (numChannels, blockSize * numBlocks, seed);
 
     for (auto* engine : { &scalar, &vector })
@@ -444,14 +482,14 @@ TEST_F (SimdExactness, BenchmarkScenariosRenderTheSame)
             const int numBlocks = 24576 / blockSize;
 
             for (int type = 0; type < orvane::numModuleTypes; ++type)
-                expectSameRender (allSlots ((ModuleType) type, 0.6f), oversampling, blockSize, 2, numBlocks, 1,
+                expectSameRender (allSlots ((ModuleType) type, 0.6f), 48000.0, oversampling, blockSize, 2, numBlocks, 1,
                                   noAutomation, std::string (orvane::getModuleTypeName (type).toRawUTF8()) + ", " + what);
 
             // The mix, with its six ramping slots moved up and down every 2048 samples.
             const auto mix = benchmarkMix();
             const std::pair<int, int> ramping[] = { { 0, 1 }, { 1, 0 }, { 2, 0 }, { 2, 3 }, { 3, 1 }, { 3, 3 } };
 
-            expectSameRender (mix, oversampling, blockSize, 2, numBlocks, 2, [&] (Engine& engine, int block)
+            expectSameRender (mix, 48000.0, oversampling, blockSize, 2, numBlocks, 2, [&] (Engine& engine, int block)
             {
                 if ((block * blockSize) % 2048 != 0)
                     return;
@@ -462,6 +500,27 @@ TEST_F (SimdExactness, BenchmarkScenariosRenderTheSame)
                     engine.set (ParameterIds::moduleValue (b, m), mix[(size_t) b][(size_t) m].amount + (up ? 0.15f : 0.0f));
             }, "Mix, " + what);
         }
+    }
+}
+
+TEST_F (SimdExactness, LowProcessingRatesRenderTheSame)
+{
+    // Below 40 kHz the shortest Sample Divide period is less than one sample, so
+    // its counter can pass twice the period, and the top of the filters' cutoff
+    // range reaches half the rate. Quality off: the host rate is the processing rate.
+    const double rates[] = { 8000.0, 22050.0, 32000.0 };
+    const auto noAutomation = [] (Engine&, int) {};
+
+    for (const double rate : rates)
+    {
+        const auto what = ", " + std::to_string ((int) rate) + " Hz";
+
+        for (int type = 1; type < orvane::numModuleTypes; ++type)
+            for (const float amount : { 0.01f, 0.6f })
+                expectSameRender (allSlots ((ModuleType) type, amount), rate, false, 100, 2, 40, 3, noAutomation,
+                                  std::string (orvane::getModuleTypeName (type).toRawUTF8()) + " at " + std::to_string (amount) + what);
+
+        expectSameRender (benchmarkMix(), rate, false, 100, 2, 40, 4, noAutomation, "Mix" + what);
     }
 }
 
@@ -506,7 +565,7 @@ TEST_F (SimdExactness, RandomSettingsWithAutomationRenderTheSame)
                 block.emplace_back (ParameterIds::crossover (b), unit (moves));
         }
 
-        expectSameRender (slots, oversampling, blockSize, numChannels, (int) automation.size(), seed + 100,
+        expectSameRender (slots, 48000.0, oversampling, blockSize, numChannels, (int) automation.size(), seed + 100,
                           [&] (Engine& engine, int block)
                           {
                               for (const auto& [id, value] : automation[(size_t) block])

@@ -44,7 +44,7 @@ void randomise (OrvaneAudioProcessor& p, juce::Random& random)
         {
             const auto index = random.nextInt (ParameterIds::abIndex);
             const auto kind = ParameterIds::info (index).kind;
-            const auto value = kind == ParameterIds::Kind::moduleType ? (float) random.nextInt (17) / 16.0f
+            const auto value = kind == ParameterIds::Kind::moduleType ? normalisedModuleType (random.nextInt (numModuleTypes))
                              : (kind == ParameterIds::Kind::mute || kind == ParameterIds::Kind::solo
                                 || kind == ParameterIds::Kind::bypass || kind == ParameterIds::Kind::oversampling)
                                  ? (random.nextBool() ? 1.0f : 0.0f)

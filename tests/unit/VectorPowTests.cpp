@@ -18,6 +18,8 @@ namespace
 {
 using namespace orvane::avx2;
 
+// This file is compiled with AVX2 flags, so it keeps its own helpers rather than
+// share inline functions (tests/support/FloatBits.h) with the other tests.
 int64_t bitsOf (double x)
 {
     int64_t bits;

@@ -14,7 +14,8 @@ void runSaveState (const Options& options);
 void runLoadState (const Options& options);
 void runScreenshot (const Options& options);
 
-/** Default rate and block size when nothing else decides them. */
+/** The sample rate a command runs the plug-in at when neither an input file nor
+    --rate gives one. (The block size's default is in Options.) */
 constexpr double defaultSampleRate = 48000.0;
 
 } // namespace orvane::host

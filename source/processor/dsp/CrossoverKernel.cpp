@@ -1,5 +1,6 @@
-// The scalar reference of the crossover network: bit for bit the filters it
-// replaced, and what the vector path is checked against.
+// The scalar reference of the crossover network: bit for bit what nine
+// juce::dsp::LinkwitzRileyFilter<float> sections in the same wiring compute (the
+// tests hold it to them), and what the vector path is checked against.
 #include "ContractionOff.h"
 
 #include "CrossoverKernel.h"

@@ -41,8 +41,15 @@ public:
     void setCrossovers (const std::array<double, 3>& frequenciesHz) noexcept;
 
     /** Chooses the implementation process() runs; both give the same output to the
-        bit. avx2 falls back to scalar where the CPU or the build lacks it. */
-    void setSimdPath (SimdPath newPath) noexcept    { simdPath = usableSimdPath (newPath); }
+        bit. avx2 falls back to scalar where the CPU (described by cpu) or the
+        build lacks it. */
+    void setSimdPath (SimdPath newPath, CpuFeatures cpu = CpuFeatures::ofThisCpu()) noexcept
+    {
+        simdPath = usableSimdPath (newPath, cpu);
+    }
+
+    /** The implementation process() runs. */
+    SimdPath getSimdPath() const noexcept           { return simdPath; }
 
     /** Writes the four bands of the first numSamples samples of source into bands,
         whose buffers must hold at least that many samples and source's channels,

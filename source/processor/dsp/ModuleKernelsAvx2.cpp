@@ -1,5 +1,5 @@
 // Called only when the CPU has AVX2 and FMA. The module formulas name their
-// precision step by step, as in ModuleSlots.cpp: contraction stays off, and the
+// precision step by step, as in ModuleFormulas.h: contraction stays off, and the
 // only fused multiply-adds are the power's deliberate ones.
 #include "Avx2Unit.h"
 
@@ -113,13 +113,13 @@ inline __m128 toFloat (__m256d x) noexcept           { return _mm256_cvtpd_ps (x
 } // namespace
 
 //==============================================================================
-bool softClip (float* samples, int numSamples, double invS, double gain, ScalarFormula scalar) noexcept
+bool softClip (float* samples, int numSamples, const ModuleCoefficients::SoftClip& c, ScalarFormula scalar) noexcept
 {
-    if (! usablePowExponent (invS))
+    if (! usablePowExponent (c.invS))
         return false;
 
-    const auto p = _mm256_set1_pd (invS);
-    const auto g = _mm256_set1_pd (gain);
+    const auto p = _mm256_set1_pd (c.invS);
+    const auto g = _mm256_set1_pd (c.gain);
     const auto one = _mm256_set1_pd (1.0);
 
     forEachQuad (samples, numSamples, scalar, [&] (__m256d x) noexcept
@@ -134,11 +134,11 @@ bool softClip (float* samples, int numSamples, double invS, double gain, ScalarF
     return true;
 }
 
-void hardClip (float* samples, int numSamples, double o, double makeUp, ScalarFormula scalar) noexcept
+void hardClip (float* samples, int numSamples, const ModuleCoefficients::HardClip& c, ScalarFormula scalar) noexcept
 {
-    const auto limit = _mm256_set1_pd (o);
-    const auto minusLimit = _mm256_set1_pd (-o);
-    const auto m = _mm256_set1_pd (makeUp);
+    const auto limit = _mm256_set1_pd (c.o);
+    const auto minusLimit = _mm256_set1_pd (-c.o);
+    const auto m = _mm256_set1_pd (c.makeUp);
 
     forEachQuad (samples, numSamples, scalar, [&] (__m256d x) noexcept
     {
@@ -147,13 +147,13 @@ void hardClip (float* samples, int numSamples, double o, double makeUp, ScalarFo
     });
 }
 
-bool heavy (float* samples, int numSamples, double p, double g, ScalarFormula scalar) noexcept
+bool heavy (float* samples, int numSamples, const ModuleCoefficients::Heavy& c, ScalarFormula scalar) noexcept
 {
-    if (! usablePowExponent (p))
+    if (! usablePowExponent (c.p))
         return false;
 
-    const auto pv = _mm256_set1_pd (p);
-    const auto gv = _mm256_set1_pd (g);
+    const auto pv = _mm256_set1_pd (c.p);
+    const auto gv = _mm256_set1_pd (c.g);
 
     forEachQuad (samples, numSamples, scalar, [&] (__m256d x) noexcept
     {
@@ -166,13 +166,13 @@ bool heavy (float* samples, int numSamples, double p, double g, ScalarFormula sc
     return true;
 }
 
-bool asym (float* samples, int numSamples, double p, double g, ScalarFormula scalar) noexcept
+bool asym (float* samples, int numSamples, const ModuleCoefficients::Asym& c, ScalarFormula scalar) noexcept
 {
-    if (! usablePowExponent (p))
+    if (! usablePowExponent (c.p))
         return false;
 
-    const auto pv = _mm256_set1_pd (p);
-    const auto gv = _mm256_set1_pd (g);
+    const auto pv = _mm256_set1_pd (c.p);
+    const auto gv = _mm256_set1_pd (c.g);
     const auto one = _mm256_set1_pd (1.0);
 
     forEachQuad (samples, numSamples, scalar, [&] (__m256d x) noexcept
@@ -203,8 +203,9 @@ bool asym (float* samples, int numSamples, double p, double g, ScalarFormula sca
     return true;
 }
 
-void rectify (float* samples, int numSamples, float v, float oneMinusV, float onePlusV) noexcept
+void rectify (float* samples, int numSamples, const ModuleCoefficients::Rectify& c) noexcept
 {
+    const float v = c.v, oneMinusV = c.oneMinusV, onePlusV = c.onePlusV;
     const auto vv = _mm256_set1_ps (v);
     const auto a = _mm256_set1_ps (oneMinusV);
     const auto b = _mm256_set1_ps (onePlusV);
@@ -224,10 +225,10 @@ void rectify (float* samples, int numSamples, float v, float oneMinusV, float on
         samples[i] = (oneMinusV * samples[i] + magnitude (samples[i]) * v) * onePlusV;
 }
 
-void fold (float* samples, int numSamples, double a, double f, ScalarFormula scalar) noexcept
+void fold (float* samples, int numSamples, const ModuleCoefficients::Fold& c, ScalarFormula scalar) noexcept
 {
-    const auto av = _mm256_set1_pd (a);
-    const auto fv = _mm256_set1_pd (f);
+    const auto av = _mm256_set1_pd (c.a);
+    const auto fv = _mm256_set1_pd (c.f);
 
     forEachQuad (samples, numSamples, scalar, [&] (__m256d x) noexcept
     {
@@ -240,17 +241,17 @@ void fold (float* samples, int numSamples, double a, double f, ScalarFormula sca
     });
 }
 
-void sineFold (float* samples, int numSamples, double a, double f, double sineMix, double dryMix, ScalarFormula scalar) noexcept
+void sineFold (float* samples, int numSamples, const ModuleCoefficients::SineFold& c, ScalarFormula scalar) noexcept
 {
-    const auto av = _mm256_set1_pd (a);
-    const auto fv = _mm256_set1_pd (f);
-    const auto sine = _mm256_set1_pd (sineMix);
-    const auto dry = _mm256_set1_pd (dryMix);
+    const auto av = _mm256_set1_pd (c.a);
+    const auto fv = _mm256_set1_pd (c.f);
+    const auto sine = _mm256_set1_pd (c.sineMix);
+    const auto dry = _mm256_set1_pd (c.dryMix);
 
     forEachQuad (samples, numSamples, scalar, [&] (__m256d x) noexcept
     {
         const auto finite = isFinite (x);
-        const auto argument = _mm256_mul_pd (_mm256_mul_pd (select (finite, x, _mm256_setzero_pd()), av), _mm256_set1_pd (3.14159234129));
+        const auto argument = _mm256_mul_pd (_mm256_mul_pd (select (finite, x, _mm256_setzero_pd()), av), _mm256_set1_pd (ModuleCoefficients::sineFoldHalfTurn));
         const auto s = sinBracket (argument);
         const auto dryPart = _mm256_mul_pd (x, dry);
         const auto at = [&] (__m256d sn) noexcept { return toFloat (_mm256_mul_pd (_mm256_add_pd (_mm256_mul_pd (sn, sine), dryPart), fv)); };
@@ -381,15 +382,15 @@ private:
 };
 } // namespace
 
-bool zeroCross (float* samples, int numSamples, double r, double oneMinusR, double exponent, ScalarFormula scalar) noexcept
+bool zeroCross (float* samples, int numSamples, const ModuleCoefficients::ZeroCross& c, ScalarFormula scalar) noexcept
 {
-    if (! usablePowExponent (exponent))
+    if (! usablePowExponent (c.exponent))
         return false;
 
-    const auto rv = _mm256_set1_pd (r);
-    const auto minusR = _mm256_set1_pd (-r);
-    const auto divisor = _mm256_set1_pd (oneMinusR);
-    const auto e = _mm256_set1_pd (exponent);
+    const auto rv = _mm256_set1_pd (c.r);
+    const auto minusR = _mm256_set1_pd (-c.r);
+    const auto divisor = _mm256_set1_pd (c.oneMinusR);
+    const auto e = _mm256_set1_pd (c.exponent);
     const auto one = _mm256_set1_pd (1.0);
     ZeroCrossRetries retries (samples, e, scalar);
 
@@ -501,9 +502,9 @@ bool zeroCross (float* samples, int numSamples, double r, double oneMinusR, doub
     return true;
 }
 
-void bitCrush (float* samples, int numSamples, double q, ScalarFormula scalar) noexcept
+void bitCrush (float* samples, int numSamples, const ModuleCoefficients::BitCrush& c, ScalarFormula scalar) noexcept
 {
-    const auto qv = _mm256_set1_pd (q);
+    const auto qv = _mm256_set1_pd (c.q);
 
     forEachQuad (samples, numSamples, scalar, [&] (__m256d x) noexcept
     {
@@ -542,8 +543,9 @@ void sampleDivide (float* samples, int numSamples, const double* k, const double
     held = h;
 }
 
-void addOffset (float* samples, int numSamples, double offset) noexcept
+void dcOffset (float* samples, int numSamples, const ModuleCoefficients::DcOffset& c) noexcept
 {
+    const double offset = c.offset;
     const auto ov = _mm256_set1_pd (offset);
     int i = 0;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ModuleCoefficients.h"
+
 namespace orvane::avx2
 {
 
@@ -20,25 +22,26 @@ struct ScalarFormula
 
 /** The module formulas over one channel's run of samples with a constant amount,
     in place, four samples at a time. Each gives exactly the floats of the scalar
-    formula (ModuleSlots.cpp), whose coefficients it takes; the names follow the
-    coefficients there. The brackets rely on the formulas being monotonic in the
-    power or sine they contain, which holds for the coefficients the amounts give
-    (Sine Fold's sineMix is never negative).
+    formula of its type (ModuleFormulas.h), whose coefficients it takes as they
+    are. The brackets rely on the formulas being monotonic in the power or sine
+    they contain, which holds for the coefficients the amounts give (Sine Fold's
+    sineMix is never negative).
 
     Call them only when bestSimdPath() is SimdPath::avx2. The ones that return
     bool return false, having changed nothing, for coefficients outside the range
-    their proof covers; the caller then runs the scalar formula.
+    their proof covers; the caller then runs the scalar formula. Zero Cross's
+    silence (an amount of 1) is the caller's to handle.
 */
-bool softClip  (float* samples, int numSamples, double invS, double gain, ScalarFormula scalar) noexcept;
-void hardClip  (float* samples, int numSamples, double o, double makeUp, ScalarFormula scalar) noexcept;
-bool heavy     (float* samples, int numSamples, double p, double g, ScalarFormula scalar) noexcept;
-bool asym      (float* samples, int numSamples, double p, double g, ScalarFormula scalar) noexcept;
-void rectify   (float* samples, int numSamples, float v, float oneMinusV, float onePlusV) noexcept;
-void fold      (float* samples, int numSamples, double a, double f, ScalarFormula scalar) noexcept;
-void sineFold  (float* samples, int numSamples, double a, double f, double sineMix, double dryMix, ScalarFormula scalar) noexcept;
-bool zeroCross (float* samples, int numSamples, double r, double oneMinusR, double exponent, ScalarFormula scalar) noexcept;
-void bitCrush  (float* samples, int numSamples, double q, ScalarFormula scalar) noexcept;
-void addOffset (float* samples, int numSamples, double offset) noexcept;
+bool softClip  (float* samples, int numSamples, const ModuleCoefficients::SoftClip& c, ScalarFormula scalar) noexcept;
+void hardClip  (float* samples, int numSamples, const ModuleCoefficients::HardClip& c, ScalarFormula scalar) noexcept;
+bool heavy     (float* samples, int numSamples, const ModuleCoefficients::Heavy& c, ScalarFormula scalar) noexcept;
+bool asym      (float* samples, int numSamples, const ModuleCoefficients::Asym& c, ScalarFormula scalar) noexcept;
+void rectify   (float* samples, int numSamples, const ModuleCoefficients::Rectify& c) noexcept;
+void fold      (float* samples, int numSamples, const ModuleCoefficients::Fold& c, ScalarFormula scalar) noexcept;
+void sineFold  (float* samples, int numSamples, const ModuleCoefficients::SineFold& c, ScalarFormula scalar) noexcept;
+bool zeroCross (float* samples, int numSamples, const ModuleCoefficients::ZeroCross& c, ScalarFormula scalar) noexcept;
+void bitCrush  (float* samples, int numSamples, const ModuleCoefficients::BitCrush& c, ScalarFormula scalar) noexcept;
+void dcOffset  (float* samples, int numSamples, const ModuleCoefficients::DcOffset& c) noexcept;
 
 /** Sample Divide's mix for one channel, in place: x = held k + (1 - k) x per
     sample, where held becomes the input of each sample listed in triggers (in

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../ModuleType.h"
+#include "ModuleCoefficients.h"
 #include "SimdPath.h"
 #include <juce_dsp/juce_dsp.h>
 #include <cstdint>
@@ -19,8 +20,8 @@ namespace orvane
 
     The slot frame (which slots run, the ramp advance, the mirror of the amount into
     the active preset, the DC mark) belongs to the processor; process()
-    applies one slot's transform to a whole block, sample by sample, exactly as the
-    module formulas say.
+    applies one slot's transform to a whole block, with exactly the output of the
+    per-sample formulas in ModuleFormulas.h, on either path.
 
     How the engine's events map onto it:
     - complete preparation:                                prepare (numChannels, slotTypes)
@@ -43,26 +44,31 @@ public:
 
     /** Above this many channels, Pan computes its per-channel gains inside the
         channel loop instead of caching them; the output is the same. */
-    static constexpr int maxCachedPanChannels = 8;
+    static constexpr int maxCachedPanChannels = ModuleCoefficients::maxCachedPanChannels;
 
-    /** The implementer's choice for a Low Pass or High Pass cutoff at or above half
-        the processing rate, where the framework's filter is undefined: the cutoff is
-        limited to this fraction of the processing rate (just below Nyquist, where a
-        low-pass is all but open and a high-pass all but closed). A NaN cutoff (from
-        a NaN amount) is limited the same way, so the filter state stays finite.
-        Cutoffs below half the rate are passed on untouched. */
+    /** The Low Pass and High Pass cutoffs span 20 Hz to 20 kHz whatever the rate,
+        so below 40 kHz the top of the range reaches half the processing rate, where
+        the framework's filter is undefined and would not stay bounded. A cutoff
+        there is limited to this fraction of the processing rate: just below
+        Nyquist, where a low-pass is all but open and a high-pass all but closed.
+        A NaN cutoff (from a NaN amount) is limited the same way, so the filter
+        state stays finite. Cutoffs below half the rate are passed on untouched. */
     static constexpr double nyquistLimitRatio = 0.499;
 
     ModuleSlots();
 
     /** Chooses the scalar reference or the AVX2 kernels (bit-identical output);
-        avx2 falls back to scalar on a CPU or build without it. The default is
-        bestSimdPath(). Call it from the thread that runs the engine, between blocks. */
-    void setSimdPath (SimdPath path) noexcept;
+        avx2 falls back to scalar where the CPU (described by cpu) or the build
+        lacks it. The default is bestSimdPath(). Call it from the thread that runs
+        the engine, between blocks. */
+    void setSimdPath (SimdPath path, CpuFeatures cpu = CpuFeatures::ofThisCpu()) noexcept;
+
+    /** The implementation process() runs. */
+    SimdPath getSimdPath() const noexcept                            { return simdPath; }
 
     //==============================================================================
-    /** What a complete preparation does to the module state: the per-channel vectors are sized for numChannels (surplus filters
-        destroyed, new ones default-constructed, each with its own parameters
+    /** What a complete preparation does to the module state: the per-channel
+        vectors are sized for numChannels (surplus filters destroyed, new ones default-constructed, each with its own parameters
         object), all hold counters and held samples become 0, and for every slot
         whose type is Low Pass (15) or High Pass (16) each channel's filter is reset,
         given its type and reset again.
@@ -72,17 +78,20 @@ public:
     */
     void prepare (int numChannels, const int32_t slotTypes[numBands][numSlots]);
 
-    /** What the oversampling switch does: the states of the filters of every slot of type 15 or 16 are cleared, for every
-        prepared channel; their types stay. Hold counters and held samples stay. */
+    /** What the oversampling switch does: the states of the filters of every slot
+        of type 15 or 16 are cleared, for every prepared channel; their types stay.
+        Hold counters and held samples stay. */
     void resetFilterStates (const int32_t slotTypes[numBands][numSlots]) noexcept;
 
-    /** The type reaction's reset for every prepared channel: a slot
-        that becomes Sample Divide (10) gets its hold counter and held samples zeroed;
-        one that becomes Low Pass (15) or High Pass (16) gets its filters reset and
-        their type set. Any other new type changes nothing here (a slot leaving a
-        type keeps that type's state). Out-of-range band or slot: nothing happens.
+    /** What a new module type in a slot does to its state, for every prepared
+        channel: a slot that becomes Sample Divide (10) gets its hold counter and
+        held samples zeroed, so that it starts holding afresh; one that becomes
+        Low Pass (15) or High Pass (16) gets its filters reset and their type set.
+        Any other new type changes nothing here (a slot leaving a type keeps that
+        type's state). Out-of-range band or slot: nothing happens.
 
-        Call it only when the type really changes (step 1 of the reaction). */
+        Call it only when the slot's type really differs from its previous one:
+        choosing the type a slot already has keeps its state running. */
     void slotTypeChanged (int band, int slot, int newType) noexcept;
 
     /** Applies one slot's transform to a whole block in place: sample outer,

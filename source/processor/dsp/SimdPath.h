@@ -14,15 +14,25 @@ enum class SimdPath
     avx2
 };
 
-/** The fastest path this CPU can run, or scalar when the build asks for the
-    reference code only (ORVANE_SCALAR_ONLY). */
-SimdPath bestSimdPath() noexcept;
-
-/** The path to run when `wanted` is asked for: avx2 only where bestSimdPath() is
-    avx2, since its code would stop the process on any other CPU. */
-inline SimdPath usableSimdPath (SimdPath wanted) noexcept
+/** The instruction-set extensions the vector path needs, as a CPU reports them.
+    The vector code uses both (its powers rely on fused multiply-adds), so a CPU
+    with only one of them must run the scalar path.
+*/
+struct CpuFeatures
 {
-    return wanted == SimdPath::avx2 ? bestSimdPath() : SimdPath::scalar;
-}
+    bool avx2 = false;
+    bool fma = false;
+
+    /** What the CPU running this process reports. */
+    static CpuFeatures ofThisCpu() noexcept;
+};
+
+/** The fastest path a CPU with these features can run: avx2 only where it has
+    both AVX2 and FMA and the build has the vector code (not ORVANE_SCALAR_ONLY). */
+SimdPath bestSimdPath (CpuFeatures cpu = CpuFeatures::ofThisCpu()) noexcept;
+
+/** The path to run when `wanted` is asked for: avx2 only where bestSimdPath (cpu)
+    is avx2, since its code would stop the process on any other CPU. */
+SimdPath usableSimdPath (SimdPath wanted, CpuFeatures cpu = CpuFeatures::ofThisCpu()) noexcept;
 
 } // namespace orvane

@@ -1,4 +1,6 @@
 #include "SpectrumAnalyser.h"
+#include "FrequencyAxis.h"
+#include "RaisedCosine.h"
 
 #include <cmath>
 
@@ -32,22 +34,20 @@ void SpectrumAnalyser::computeSpectrum (int framesSinceLast, int hostSampleRate)
     constexpr float silenceDb = -100.0f;
     constexpr float octavesOnAxis = 9.965784f;  // log2 (1000)
 
-    const auto logLowest = std::log10 (20.0f);
-    const auto logRange = std::log10 (20000.0f) - logLowest;
     const auto decay = std::pow (0.8f, (float) framesSinceLast);
     const auto drop = 0.04f * (float) framesSinceLast;
 
     for (int i = 0; i < numLevels; ++i)
     {
         const auto t = (float) i / (float) numLevels;
-        const auto frequency = std::pow (10.0f, t * logRange + logLowest);
+        const auto frequency = normalisedFrequencyToHz (t);
         const auto bin = juce::jlimit (0.0f, (float) nyquistBin,
                                        frequency * (float) blockSize / (float) hostSampleRate);
 
         // Raised-cosine blend between the two bins either side of the point.
         const auto lowerBin = std::floor (bin);
         const auto upperBin = std::ceil (bin);
-        const auto weight = (float) ((1.0 - std::cos ((double) (bin - lowerBin) * (double) 3.1415923f)) / 2.0);
+        const auto weight = (float) ((1.0 - std::cos ((double) (bin - lowerBin) * (double) raisedCosineHalfTurn)) / 2.0);
 
         // Typical mixes fall by about 4.5 dB per octave; tilting by as much keeps
         // their display level, with the middle of the axis at 0 dB.

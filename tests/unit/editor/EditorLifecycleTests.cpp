@@ -215,13 +215,14 @@ TEST_F (EditorLifecycle, FixedSizeOpaqueWindowWithTheSpectrumHidden)
 
     const auto& fill = access->meterFillVertices();
     const auto& line = access->meterVertices();
+    constexpr int lastPoint = orvane::SpectrumAnalyser::numLevels - 1;
     EXPECT_EQ (line[0][0], 0.0f);
-    EXPECT_EQ (line[329][0], 1.0f);
+    EXPECT_EQ (line[lastPoint][0], 1.0f);
 
-    for (int i = 0; i < 330; ++i)
+    for (int i = 0; i <= lastPoint; ++i)
     {
         SCOPED_TRACE (testing::Message() << "point " << i);
-        EXPECT_FLOAT_EQ (line[i][0], (float) i / 329.0f);
+        EXPECT_FLOAT_EQ (line[i][0], (float) i / (float) lastPoint);
         EXPECT_EQ (fill[2 * i][0], line[i][0]);
         EXPECT_EQ (fill[2 * i + 1][0], line[i][0]);
         EXPECT_EQ (line[i][1], -0.2f);

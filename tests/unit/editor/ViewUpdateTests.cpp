@@ -601,7 +601,7 @@ TEST_F (ViewUpdates, TheAnalysersBlockIsShownAtTheNextTickWithTheTicksSinceTheLa
 
     const auto expectShown = [&] (const float* levels)
     {
-        for (int i = 0; i < 330; ++i)
+        for (int i = 0; i < orvane::SpectrumAnalyser::numLevels; ++i)
         {
             const auto level = levels[i] <= 0.001f ? -0.2f : levels[i];
             ASSERT_EQ (access->meterVertices()[i][1], level) << "point " << i;
@@ -634,26 +634,26 @@ TEST_F (ViewUpdates, TheAnalysersBlockIsShownAtTheNextTickWithTheTicksSinceTheLa
     tick();
     analyse (expected, 3);
     analyse (wrongCount, 4);
-    ASSERT_FALSE (std::equal (expected.getSpectrumLevels(), expected.getSpectrumLevels() + 330, wrongCount.getSpectrumLevels()))
+    ASSERT_FALSE (std::equal (expected.getSpectrumLevels(), expected.getSpectrumLevels() + orvane::SpectrumAnalyser::numLevels, wrongCount.getSpectrumLevels()))
         << "the case should depend on the tick count";
     expectShown (expected.getSpectrumLevels());
 
     // No audio: ten ticks without change, then each point sinks by 5 % or hides.
-    float shown[330];
+    float shown[orvane::SpectrumAnalyser::numLevels];
 
-    for (int i = 0; i < 330; ++i)
+    for (int i = 0; i < orvane::SpectrumAnalyser::numLevels; ++i)
         shown[i] = access->meterVertices()[i][1];
 
     tick (10);
 
-    for (int i = 0; i < 330; ++i)
+    for (int i = 0; i < orvane::SpectrumAnalyser::numLevels; ++i)
         ASSERT_EQ (access->meterVertices()[i][1], shown[i]) << "point " << i;
 
     for (int t = 0; t < 3; ++t)
     {
         tick();
 
-        for (int i = 0; i < 330; ++i)
+        for (int i = 0; i < orvane::SpectrumAnalyser::numLevels; ++i)
         {
             shown[i] = shown[i] > 0.001f ? shown[i] * 0.95f : -0.2f;
             ASSERT_EQ (access->meterVertices()[i][1], shown[i]) << "point " << i << " after " << 11 + t << " ticks";
