@@ -11,10 +11,10 @@ namespace
 //==============================================================================
 void OrvaneAudioProcessor::parameterChanged (const juce::String& parameterID, float newValue)
 {
+    const HostNotifier::HostCall call (hostNotifier);
+
     // A host can send anything; a non-finite value must never reach the engine,
     // the presets or an int conversion, so the previous value simply stays.
-    hostNotifier.deliverOnHostCall();
-
     if (! std::isfinite (newValue))
         return;
 
@@ -46,7 +46,7 @@ void OrvaneAudioProcessor::parameterChanged (const juce::String& parameterID, fl
             liveState.bands[b].muted = isOn (newValue);
 
             // Un-muting a band whose gain sits at the bottom would leave it silent, so
-            // its gain comes back to unity. The nested gain reaction runs completely
+            // its gain comes back to unity. The gain's own change runs completely
             // inside this call. A state restore re-applies saved switches and must
             // keep the saved gain, hence the guard.
             if (newValue < 0.5f && ! restoringState
