@@ -105,6 +105,7 @@ bool HostNotifier::releaseListener (juce::AudioProcessorListener* listener)
 
     controllerListener = nullptr;
     controller = nullptr;
+    programParameter = Steinberg::Vst::kNoParamId;
     return true;
 }
 
@@ -236,6 +237,32 @@ void HostNotifier::writeValuesIntoController (juce::uint64 mask)
     for (int index = 0; index < parameters.size() && index < 64; ++index)
         if ((mask & bitOf (index)) != 0)
             controller->setParamNormalized (vst3IdOf (*parameters[index]), parameters[index]->getValue());
+
+    // A program change re-read from within the host's own write of the program
+    // parameter would otherwise read back the program before it.
+    if (const auto programs = processor.getNumPrograms(); programs > 1)
+        if (const auto id = programParameterId(); id != Steinberg::Vst::kNoParamId)
+            controller->setParamNormalized (id, (double) processor.getCurrentProgram() / (double) (programs - 1));
+}
+
+Steinberg::Vst::ParamID HostNotifier::programParameterId()
+{
+    if (programParameter == Steinberg::Vst::kNoParamId)
+    {
+        for (Steinberg::int32 i = controller->getParameterCount(); --i >= 0;)
+        {
+            Steinberg::Vst::ParameterInfo info {};
+
+            if (controller->getParameterInfo (i, info) == Steinberg::kResultOk
+                && (info.flags & Steinberg::Vst::ParameterInfo::kIsProgramChange) != 0)
+            {
+                programParameter = info.id;
+                break;
+            }
+        }
+    }
+
+    return programParameter;
 }
 
 //==============================================================================

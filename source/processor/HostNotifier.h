@@ -10,6 +10,8 @@ class FUnknown;
 namespace Vst { class IComponentHandler; class IEditController; }
 }
 
+#include <pluginterfaces/vst/vsttypes.h>
+
 namespace orvane
 {
 
@@ -104,6 +106,7 @@ private:
     bool mayDeliverOnThisThread() const noexcept;
     bool isQuietThread() const noexcept;
     void writeValuesIntoController (juce::uint64 mask);
+    Steinberg::Vst::ParamID programParameterId();
     Steinberg::Vst::IComponentHandler* handlerForThisThread() const noexcept;
 
     juce::AudioProcessor& processor;
@@ -112,6 +115,7 @@ private:
 
     std::atomic<juce::AudioProcessorListener*> controllerListener { nullptr };
     Steinberg::Vst::IEditController* controller = nullptr;   // the same object; host thread only
+    Steinberg::Vst::ParamID programParameter = Steinberg::Vst::kNoParamId;   // its program-change parameter, once found
 
     // The thread that is setting a value the controller must not hear, if any.
     std::atomic<juce::Thread::ThreadID> quietThread { nullptr };
