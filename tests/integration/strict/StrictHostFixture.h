@@ -15,10 +15,11 @@ namespace orvane::strict
 */
 class StrictHostTest : public ::testing::Test
 {
-protected:
+public:
     static constexpr double sampleRate = 48000.0;
     static constexpr int blockSize = 512;
 
+protected:
     std::unique_ptr<StrictInstance> makeInstance()
     {
         return std::make_unique<StrictInstance> (host, VstModule::open (ORVANE_VST3_BUNDLE));

@@ -4,17 +4,158 @@
 
 #include "StrictHostFixture.h"
 
+#include <functional>
+#include <optional>
+
 namespace orvane::strict
 {
 namespace
 {
 
-TEST_F (StrictHostTest, LoadsAndProcesses)
+using namespace std::chrono_literals;
+
+constexpr double gainType = 13.0 / 16.0;    // the Gain module's normalised type
+constexpr double asymType = 4.0 / 16.0;
+
+using Settings = std::vector<std::pair<const char*, double>>;
+
+void setAllFromHost (StrictInstance& instance, const Settings& settings)
 {
-    auto& instance = keep (makeRunningInstance());
-    EXPECT_EQ (instance.process (blockSize), Steinberg::kResultOk);
-    EXPECT_NEAR (instance.shown ("wet"), 1.0, 1e-6);
+    for (auto& [id, value] : settings)
+        instance.setFromHost (id, value);
 }
+
+std::string asText (const std::vector<char>& bytes) { return { bytes.begin(), bytes.end() }; }
+
+/** Lets the host run as it does between user actions: a few audio blocks and its UI thread. */
+void runFor (StrictHost& host, StrictInstance& instance, int blocks = 4)
+{
+    for (int i = 0; i < blocks; ++i)
+    {
+        instance.process (StrictHostTest::blockSize);
+        host.pump (20ms);
+    }
+}
+
+//==============================================================================
+struct Session
+{
+    const char* name;
+    std::function<void (StrictHost&, StrictInstance&)> userActions;
+};
+
+void PrintTo (const Session& session, std::ostream* out) { *out << session.name; }
+
+class SavedSessions : public StrictHostTest, public ::testing::WithParamInterface<Session> {};
+
+TEST_P (SavedSessions, ReopenWithEveryValueAndTheSameSavedState)
+{
+    auto& original = keep (makeRunningInstance());
+    GetParam().userActions (host, original);
+    runFor (host, original);
+
+    const auto before = original.getParameters().allShown();
+    const auto saved = original.save();
+
+    auto& reopened = keep (makeInstance());
+    reopened.start (sampleRate, blockSize);
+    reopened.restore (saved);
+    runFor (host, reopened);
+
+    for (auto& info : reopened.getParameters().getInfos())
+        EXPECT_NEAR (reopened.getParameters().shown (info.id), before.at (info.id), 1e-6) << info.title;
+
+    EXPECT_EQ (asText (reopened.save().componentState), asText (saved.componentState))
+        << "the plug-in's saved state changed on reopening";
+}
+
+const Session sessions[] = {
+    { "ProgramChangeThenEdits",
+      [] (StrictHost& host, StrictInstance& instance)
+      {
+          const auto program = instance.programChange();
+          instance.setFromHost (program.id, 3.0 / program.stepCount);
+          runFor (host, instance);
+          setAllFromHost (instance, { { "b0m0id", gainType }, { "b0m0val", 0.7 }, { "b2gain", 0.25 }, { "wet", 0.6 } });
+      } },
+
+    { "PresetBEdited",
+      [] (StrictHost& host, StrictInstance& instance)
+      {
+          instance.setFromHost ("ab", 1.0);
+          runFor (host, instance);
+          setAllFromHost (instance, { { "b0m0id", gainType }, { "b0m0val", 0.7 }, { "b1cross", 0.4 }, { "b3gain", 0.8 } });
+      } },
+};
+
+INSTANTIATE_TEST_SUITE_P (Orvane, SavedSessions, ::testing::ValuesIn (sessions),
+                          [] (const auto& info) { return std::string (info.param.name); });
+
+//==============================================================================
+/** A change the host makes inside a process call, with no editor open. */
+struct AudioThreadChange
+{
+    const char* name;
+    Settings before;                       // set by the user beforehand, on the UI thread
+    std::pair<const char*, double> automated;
+    Settings shownAfterOneCall;            // what the plug-in sets in answer
+    std::optional<bool> qualityAfter;      // whose latency the host must show within a second
+};
+
+void PrintTo (const AudioThreadChange& change, std::ostream* out) { *out << change.name; }
+
+class AudioThreadChanges : public StrictHostTest, public ::testing::WithParamInterface<AudioThreadChange> {};
+
+TEST_P (AudioThreadChanges, ReachTheHostWithinOneCallAndTheLatencyWithinASecond)
+{
+    const auto& change = GetParam();
+    auto& instance = keep (makeRunningInstance());
+    const auto latencyWithQuality = instance.shownLatency();
+    ASSERT_GT (latencyWithQuality, 0) << "Quality starts on, with the oversampler's latency";
+
+    setAllFromHost (instance, change.before);
+    runFor (host, instance);
+
+    instance.automate (change.automated.first, change.automated.second);
+    ASSERT_EQ (instance.process (blockSize), Steinberg::kResultOk);
+
+    for (auto& [id, expected] : change.shownAfterOneCall)
+        EXPECT_NEAR (instance.shown (id), expected, 1e-6) << id << " was not reported by the process call that changed it";
+
+    if (change.qualityAfter.has_value())
+    {
+        const auto expectedLatency = *change.qualityAfter ? latencyWithQuality : 0;
+        host.pump (1000ms, [&] { return instance.shownLatency() == expectedLatency; });
+        EXPECT_EQ (instance.shownLatency(), expectedLatency) << "the host's latency did not follow within a second";
+    }
+}
+
+const AudioThreadChange audioThreadChanges[] = {
+    { "ABSwitchLoadsPresetB",
+      { { "b0m0id", asymType }, { "b0m0val", 0.8 }, { "b1gain", 0.3 }, { "b2cross", 0.6 }, { "wet", 0.6 } },
+      { "ab", 1.0 },
+      { { "b0m0id", 0.0 }, { "b0m0val", 0.0 }, { "b1gain", 0.5 }, { "b2cross", 0.5 }, { "wet", 1.0 } } },
+
+    { "UnmuteResetsTheGain",
+      { { "b1gain", 0.0 }, { "b1mute", 1.0 } },
+      { "b1mute", 0.0 },
+      { { "b1gain", 0.5 } } },
+
+    { "QualityOff",
+      {},
+      { "oversampling", 0.0 },
+      {},
+      false },
+
+    { "QualityBackOn",
+      { { "oversampling", 0.0 } },
+      { "oversampling", 1.0 },
+      {},
+      true },
+};
+
+INSTANTIATE_TEST_SUITE_P (Orvane, AudioThreadChanges, ::testing::ValuesIn (audioThreadChanges),
+                          [] (const auto& info) { return std::string (info.param.name); });
 
 } // namespace
 } // namespace orvane::strict
