@@ -61,6 +61,8 @@ TEST_P (SavedSessions, ReopenWithEveryValueAndTheSameSavedState)
     reopened.start (sampleRate, blockSize);
     reopened.restore (saved);
     runFor (host, reopened);
+    host.pump (1000ms);   // whatever the plug-in leaves for the UI thread's timers
+    runFor (host, reopened);
 
     for (auto& info : reopened.getParameters().getInfos())
         EXPECT_NEAR (reopened.getParameters().shown (info.id), before.at (info.id), 1e-6) << info.title;
