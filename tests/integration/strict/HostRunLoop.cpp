@@ -8,6 +8,20 @@ namespace orvane::strict
 
 using namespace Steinberg;
 
+namespace
+{
+    /** Drops every registration of handler; false if there was none. */
+    template <typename Registrations, typename Handler>
+    tresult removeRegistrationsOf (Handler* handler, Registrations& registrations)
+    {
+        const auto before = registrations.size();
+        registrations.erase (std::remove_if (registrations.begin(), registrations.end(),
+                                             [handler] (const auto& r) { return r.handler == handler; }),
+                             registrations.end());
+        return registrations.size() < before ? kResultTrue : kInvalidArgument;
+    }
+}
+
 void HostRunLoop::pump (std::chrono::milliseconds duration, const std::function<bool()>& done)
 {
     const auto until = Clock::now() + duration;
@@ -89,10 +103,7 @@ tresult PLUGIN_API HostRunLoop::unregisterEventHandler (Linux::IEventHandler* ha
     threads.record ("IRunLoop::unregisterEventHandler");
 
     const std::lock_guard<std::mutex> lock (mutex);
-    const auto before = watches.size();
-    watches.erase (std::remove_if (watches.begin(), watches.end(), [handler] (const Watch& w) { return w.handler == handler; }),
-                   watches.end());
-    return watches.size() < before ? kResultTrue : kInvalidArgument;
+    return removeRegistrationsOf (handler, watches);
 }
 
 tresult PLUGIN_API HostRunLoop::registerTimer (Linux::ITimerHandler* handler, Linux::TimerInterval milliseconds)
@@ -113,10 +124,7 @@ tresult PLUGIN_API HostRunLoop::unregisterTimer (Linux::ITimerHandler* handler)
     threads.record ("IRunLoop::unregisterTimer");
 
     const std::lock_guard<std::mutex> lock (mutex);
-    const auto before = timers.size();
-    timers.erase (std::remove_if (timers.begin(), timers.end(), [handler] (const Timer& t) { return t.handler == handler; }),
-                  timers.end());
-    return timers.size() < before ? kResultTrue : kInvalidArgument;
+    return removeRegistrationsOf (handler, timers);
 }
 
 } // namespace orvane::strict

@@ -6,6 +6,7 @@
 
 #include "StrictHostFixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <iostream>
@@ -17,36 +18,12 @@ namespace
 
 using namespace Steinberg;
 
-struct Buffers
-{
-    explicit Buffers (int numSamples)
-        : input (2, std::vector<float> ((size_t) numSamples, 0.25f)),
-          output (2, std::vector<float> ((size_t) numSamples, 0.0f))
-    {
-        inputBus.numChannels = outputBus.numChannels = 2;
-        inputBus.channelBuffers32 = inputChannels;
-        outputBus.channelBuffers32 = outputChannels;
-        data.processMode = Vst::kRealtime;
-        data.symbolicSampleSize = Vst::kSample32;
-        data.numSamples = numSamples;
-        data.numInputs = data.numOutputs = 1;
-        data.inputs = &inputBus;
-        data.outputs = &outputBus;
-    }
-
-    std::vector<std::vector<float>> input, output;
-    float* inputChannels[2] { input[0].data(), input[1].data() };
-    float* outputChannels[2] { output[0].data(), output[1].data() };
-    Vst::AudioBusBuffers inputBus {}, outputBus {};
-    Vst::ProcessData data;
-};
-
 struct Misuse
 {
     const char* name;
     bool announceProcessing;                  // whether setupProcessing comes before activation
     int numSamples;
-    std::function<void (Buffers&)> breakBuffers;
+    std::function<void (StereoBlock&)> breakBuffers;
 };
 
 void PrintTo (const Misuse& misuse, std::ostream* out) { *out << misuse.name; }
@@ -70,7 +47,11 @@ constexpr int announcedBlockSize = 256;
 
         for (int call = 0; call < 3; ++call)
         {
-            Buffers buffers (misuse.numSamples);
+            StereoBlock buffers (misuse.numSamples);
+
+            for (auto& channel : buffers.input)
+                std::fill (channel.begin(), channel.end(), 0.25f);
+
             misuse.breakBuffers (buffers);
             const auto result = instance.process (buffers.data);
 
@@ -78,13 +59,15 @@ constexpr int announcedBlockSize = 256;
                 fail ("process returned " + std::to_string (result));
 
             for (auto& channel : buffers.output)
-                for (auto sample : channel)
-                    if (! std::isfinite (sample) || std::abs (sample) > 4.0f)
-                        return fail ("an output sample is " + std::to_string (sample)), std::_Exit (1);
+                if (const auto bad = std::find_if (channel.begin(), channel.end(),
+                                                   [] (float x) { return ! std::isfinite (x) || std::abs (x) > 4.0f; });
+                    bad != channel.end())
+                    fail ("an output sample is " + std::to_string (*bad));
         }
 
         // A host keeps going after such a call: the plug-in must still process properly.
-        Buffers proper (announcedBlockSize);
+        StereoBlock proper (announcedBlockSize);
+
         if (instance.process (proper.data) != kResultOk)
             fail ("an ordinary process call after the misuse failed");
     }
@@ -101,17 +84,17 @@ TEST_P (MisbehavingHosts, NeverCrashThePlugIn)
 }
 
 const Misuse misuses[] = {
-    { "NoSetupProcessing", false, 512, [] (Buffers&) {} },
-    { "MoreSamplesThanAnnounced", true, 4 * announcedBlockSize, [] (Buffers&) {} },
+    { "NoSetupProcessing", false, 512, [] (StereoBlock&) {} },
+    { "MoreSamplesThanAnnounced", true, 4 * announcedBlockSize, [] (StereoBlock&) {} },
     { "NoBusesAtAll", true, announcedBlockSize,
-      [] (Buffers& b) { b.data.numInputs = b.data.numOutputs = 0; b.data.inputs = b.data.outputs = nullptr; } },
-    { "NoInputBus", true, announcedBlockSize, [] (Buffers& b) { b.data.numInputs = 0; b.data.inputs = nullptr; } },
-    { "NoOutputBus", true, announcedBlockSize, [] (Buffers& b) { b.data.numOutputs = 0; b.data.outputs = nullptr; } },
+      [] (StereoBlock& b) { b.data.numInputs = b.data.numOutputs = 0; b.data.inputs = b.data.outputs = nullptr; } },
+    { "NoInputBus", true, announcedBlockSize, [] (StereoBlock& b) { b.data.numInputs = 0; b.data.inputs = nullptr; } },
+    { "NoOutputBus", true, announcedBlockSize, [] (StereoBlock& b) { b.data.numOutputs = 0; b.data.outputs = nullptr; } },
     { "NullChannelArrays", true, announcedBlockSize,
-      [] (Buffers& b) { b.inputBus.channelBuffers32 = nullptr; b.outputBus.channelBuffers32 = nullptr; } },
-    { "NullChannelInAnArray", true, announcedBlockSize, [] (Buffers& b) { b.inputChannels[1] = b.outputChannels[1] = nullptr; } },
-    { "MonoBusesForAStereoLayout", true, announcedBlockSize, [] (Buffers& b) { b.inputBus.numChannels = b.outputBus.numChannels = 1; } },
-    { "NoSetupAndMoreThanTheDefaultBlock", false, 4096, [] (Buffers&) {} },
+      [] (StereoBlock& b) { b.inputBus.channelBuffers32 = nullptr; b.outputBus.channelBuffers32 = nullptr; } },
+    { "NullChannelInAnArray", true, announcedBlockSize, [] (StereoBlock& b) { b.inputChannels[1] = b.outputChannels[1] = nullptr; } },
+    { "MonoBusesForAStereoLayout", true, announcedBlockSize, [] (StereoBlock& b) { b.inputBus.numChannels = b.outputBus.numChannels = 1; } },
+    { "NoSetupAndMoreThanTheDefaultBlock", false, 4096, [] (StereoBlock&) {} },
 };
 
 INSTANTIATE_TEST_SUITE_P (Orvane, MisbehavingHosts, ::testing::ValuesIn (misuses),

@@ -112,30 +112,13 @@ void StrictInstance::startWithoutSetup()
 
 tresult StrictInstance::process (int numSamples)
 {
-    input.assign (2, std::vector<float> ((size_t) numSamples));
-    output.assign (2, std::vector<float> ((size_t) numSamples, 0.0f));
+    StereoBlock block (numSamples);
 
     for (size_t ch = 0; ch < 2; ++ch)
         for (size_t i = 0; i < (size_t) numSamples; ++i)
-            input[ch][i] = 0.25f * (float) std::sin (0.01 * (double) (samplePosition + (int64) i) * (double) (ch + 1));
+            block.input[ch][i] = 0.25f * (float) std::sin (0.01 * (double) (samplePosition + (int64) i) * (double) (ch + 1));
 
-    float* inputChannels[] = { input[0].data(), input[1].data() };
-    float* outputChannels[] = { output[0].data(), output[1].data() };
-
-    Vst::AudioBusBuffers inputBus {}, outputBus {};
-    inputBus.numChannels = outputBus.numChannels = 2;
-    inputBus.channelBuffers32 = inputChannels;
-    outputBus.channelBuffers32 = outputChannels;
-
-    Vst::ProcessData data;
-    data.processMode = Vst::kRealtime;
-    data.symbolicSampleSize = Vst::kSample32;
-    data.numSamples = numSamples;
-    data.numInputs = data.numOutputs = 1;
-    data.inputs = &inputBus;
-    data.outputs = &outputBus;
-
-    return process (data);
+    return process (block.data);
 }
 
 tresult StrictInstance::process (Vst::ProcessData& data)

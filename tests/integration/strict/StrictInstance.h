@@ -3,6 +3,7 @@
 #include "ComponentHandler.h"
 #include "HostParameters.h"
 #include "ParameterChanges.h"
+#include "StereoBlock.h"
 #include "StrictHost.h"
 #include "VstModule.h"
 
@@ -54,13 +55,9 @@ public:
         shown when it returns. */
     Steinberg::tresult process (int numSamples);
 
-    /** A process call with data the caller built, on the audio thread, with the
-        host's parameter changes attached. */
+    /** A process call with data the caller built (see StereoBlock), on the audio
+        thread, with the host's parameter changes attached. */
     Steinberg::tresult process (Steinberg::Vst::ProcessData& data);
-
-    /** The output of the last process (int numSamples) call, channel by channel. */
-    const std::vector<std::vector<float>>& lastOutput() const { return output; }
-    const std::vector<std::vector<float>>& lastInput() const  { return input; }
 
     //==============================================================================
     /** A change the user makes in the host's own controls, on the UI thread: the
@@ -109,7 +106,6 @@ private:
 
     Steinberg::IPtr<ParameterChanges> inputChanges { Steinberg::owned (new ParameterChanges()) };
     Steinberg::IPtr<ParameterChanges> outputChanges { Steinberg::owned (new ParameterChanges()) };
-    std::vector<std::vector<float>> input, output;
     double sampleRate = 44100.0;
     Steinberg::int64 samplePosition = 0;
     bool active = false;
