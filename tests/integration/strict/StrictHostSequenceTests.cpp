@@ -72,6 +72,12 @@ TEST_P (SavedSessions, ReopenWithEveryValueAndTheSameSavedState)
 }
 
 const Session sessions[] = {
+    { "EditsOnly",
+      [] (StrictHost&, StrictInstance& instance)
+      {
+          setAllFromHost (instance, { { "b1m2id", asymType }, { "b1m2val", 0.35 }, { "b2cross", 0.7 }, { "b0mute", 1.0 } });
+      } },
+
     { "ProgramChangeThenEdits",
       [] (StrictHost& host, StrictInstance& instance)
       {

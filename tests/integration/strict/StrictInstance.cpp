@@ -3,7 +3,6 @@
 
 #include <cmath>
 #include <stdexcept>
-#include <thread>
 
 namespace orvane::strict
 {
@@ -143,7 +142,7 @@ tresult StrictInstance::process (Vst::ProcessData& data)
 
 void StrictInstance::runOnAudioThread (Vst::ProcessData& data, tresult& result)
 {
-    std::thread audioThread ([&]
+    audioThread.run ([&]
     {
         result = processor->process (data);
 
@@ -151,8 +150,6 @@ void StrictInstance::runOnAudioThread (Vst::ProcessData& data, tresult& result)
         // holds the block: the values the plug-in changed itself.
         outputChanges->forEachLastValue ([this] (Vst::ParamID id, double value) { parameters.show (id, value); });
     });
-
-    audioThread.join();
 }
 
 //==============================================================================

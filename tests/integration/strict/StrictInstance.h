@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AudioThread.h"
 #include "ComponentHandler.h"
 #include "HostParameters.h"
 #include "ParameterChanges.h"
@@ -32,7 +33,7 @@ struct SavedInstance
     and controller initialised with the host context, the host's component
     handler installed, the two connected to each other and the controller given
     the component's state. Controller calls are made on the UI thread, process
-    calls on an audio thread of their own.
+    calls on the instance's own audio thread.
 */
 class StrictInstance
 {
@@ -50,7 +51,7 @@ public:
     /** Activates processing without announcing anything first. */
     void startWithoutSetup();
 
-    /** One process call with numSamples of stereo noise, on the audio thread, carrying
+    /** One process call with numSamples of a stereo tone, on the audio thread, carrying
         every change the host owes the processor; the processor's output changes are
         shown when it returns. */
     Steinberg::tresult process (int numSamples);
@@ -106,6 +107,7 @@ private:
 
     Steinberg::IPtr<ParameterChanges> inputChanges { Steinberg::owned (new ParameterChanges()) };
     Steinberg::IPtr<ParameterChanges> outputChanges { Steinberg::owned (new ParameterChanges()) };
+    AudioThread audioThread;
     double sampleRate = 44100.0;
     Steinberg::int64 samplePosition = 0;
     bool active = false;
