@@ -18,6 +18,7 @@ tresult PLUGIN_API ComponentHandler::performEdit (Vst::ParamID id, Vst::ParamVal
     if (! parameters.has (id))
         return kInvalidArgument;
 
+    ++edits;
     parameters.show (id, value);
     parameters.sendAtNextProcess (id, value);
     return kResultOk;

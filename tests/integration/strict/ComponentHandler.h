@@ -22,6 +22,9 @@ public:
                       Steinberg::Vst::IEditController& editController, Steinberg::Vst::IAudioProcessor& audioProcessor)
         : parameters (hostParameters), threads (threadCheck), controller (editController), processor (audioProcessor) {}
 
+    /** How many edits the plug-in has announced so far. */
+    int numberOfEdits() const   { return edits.load(); }
+
     Steinberg::tresult PLUGIN_API beginEdit (Steinberg::Vst::ParamID id) override;
     Steinberg::tresult PLUGIN_API performEdit (Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue value) override;
     Steinberg::tresult PLUGIN_API endEdit (Steinberg::Vst::ParamID id) override;
@@ -32,6 +35,7 @@ private:
     ThreadCheck& threads;
     Steinberg::Vst::IEditController& controller;
     Steinberg::Vst::IAudioProcessor& processor;
+    std::atomic<int> edits { 0 };
 };
 
 } // namespace orvane::strict

@@ -4,6 +4,7 @@
 
 #include "StrictHostFixture.h"
 
+#include <cmath>
 #include <functional>
 #include <optional>
 
@@ -97,6 +98,79 @@ const Session sessions[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P (Orvane, SavedSessions, ::testing::ValuesIn (sessions),
+                          [] (const auto& info) { return std::string (info.param.name); });
+
+//==============================================================================
+/** A change the user makes through the host's own controls, on its UI thread,
+    with no editor open. What the plug-in sets in answer is not the user's edit:
+    the host must learn of it by a re-read or the process call's output changes,
+    never by performEdit, which it would send back to the processor later. */
+struct HostControlChange
+{
+    const char* name;
+    Settings before;
+    std::function<void (StrictInstance&)> change;
+    Settings shownAfter;
+};
+
+void PrintTo (const HostControlChange& change, std::ostream* out) { *out << change.name; }
+
+class HostControlChanges : public StrictHostTest, public ::testing::WithParamInterface<HostControlChange> {};
+
+TEST_P (HostControlChanges, ReachTheHostWithoutEditsWithinASecond)
+{
+    const auto& change = GetParam();
+    auto& instance = keep (makeRunningInstance());
+    setAllFromHost (instance, change.before);
+    runFor (host, instance);
+
+    const auto editsBefore = instance.numberOfEditsFromThePlugIn();
+    change.change (instance);
+
+    const auto allShown = [&]
+    {
+        for (auto& [id, expected] : change.shownAfter)
+            if (std::abs (instance.shown (id) - expected) > 1e-6)
+                return false;
+
+        return true;
+    };
+
+    for (int block = 0; block < 20 && ! allShown(); ++block)
+    {
+        instance.process (blockSize);
+        host.pump (50ms);
+    }
+
+    for (auto& [id, expected] : change.shownAfter)
+        EXPECT_NEAR (instance.shown (id), expected, 1e-6) << id << " did not reach the host within a second";
+
+    EXPECT_EQ (instance.numberOfEditsFromThePlugIn(), editsBefore)
+        << "the plug-in announced values it set in answer to the host as the user's edits";
+}
+
+const HostControlChange hostControlChanges[] = {
+    { "ProgramFromThePresetMenu",
+      { { "b0m0id", asymType }, { "b0m0val", 0.8 }, { "wet", 0.6 } },
+      [] (StrictInstance& instance)
+      {
+          const auto program = instance.programChange();
+          instance.setFromHost (program.id, 5.0 / program.stepCount);
+      },
+      { { "b0m0id", 0.0 }, { "b0m0val", 0.0 }, { "wet", 1.0 } } },
+
+    { "ABSwitch",
+      { { "b0m0id", asymType }, { "b0m0val", 0.8 }, { "b1gain", 0.3 } },
+      [] (StrictInstance& instance) { instance.setFromHost ("ab", 1.0); },
+      { { "b0m0id", 0.0 }, { "b0m0val", 0.0 }, { "b1gain", 0.5 } } },
+
+    { "UnmuteResetsTheGain",
+      { { "b1gain", 0.0 }, { "b1mute", 1.0 } },
+      [] (StrictInstance& instance) { instance.setFromHost ("b1mute", 0.0); },
+      { { "b1gain", 0.5 } } },
+};
+
+INSTANTIATE_TEST_SUITE_P (Orvane, HostControlChanges, ::testing::ValuesIn (hostControlChanges),
                           [] (const auto& info) { return std::string (info.param.name); });
 
 //==============================================================================

@@ -75,6 +75,9 @@ public:
     int shownLatency() const                                 { return parameters.shownLatency(); }
     const HostParameters& getParameters() const             { return parameters; }
 
+    /** How many edits (performEdit) the plug-in has announced to the host so far. */
+    int numberOfEditsFromThePlugIn() const                   { return handler->numberOfEdits(); }
+
     /** The controller's own value of a parameter, asked on the UI thread. */
     double controllerValue (const std::string& parameterId) { return controller->getParamNormalized (id (parameterId)); }
 
