@@ -27,6 +27,10 @@ TEST_P (EditorClosing, LeavesNothingInTheHostsRunLoop)
     auto& instance = keep (makeRunningInstance());
     const X11ParentWindow window (478, 582);
 
+    // The plug-in may keep a timer in the host application's run loop for as
+    // long as it lives; only what the editor registered must go with it.
+    const auto withoutEditor = host.getRunLoop().numberOfRegistrations();
+
     {
         EditorView editor (host, instance, window.getHandle());
 
@@ -36,13 +40,13 @@ TEST_P (EditorClosing, LeavesNothingInTheHostsRunLoop)
             host.pump (50ms);
         }
 
-        ASSERT_GT (host.getRunLoop().numberOfRegistrations(), 0)
+        ASSERT_GT (host.getRunLoop().numberOfRegistrations(), withoutEditor)
             << "the open editor never used the host's run loop, so this test shows nothing";
 
         editor.close (GetParam().order);
 
         // The host may destroy its window's run loop as soon as the view is gone from it.
-        EXPECT_EQ (host.getRunLoop().numberOfRegistrations(), 0)
+        EXPECT_EQ (host.getRunLoop().numberOfRegistrations(), withoutEditor)
             << "the closed editor left event handlers or timers in the host's run loop";
     }
 
