@@ -1,3 +1,4 @@
+#include "EditControllerStub.h"
 #include "ProcessorFixture.h"
 
 #include <pluginterfaces/vst/ivsteditcontroller.h>
@@ -58,7 +59,7 @@ struct FakeComponentHandler : Unowned<Vst::IComponentHandler>
 /** Stands in for the framework's edit controller: it hears the processor as a
     listener, which the framework turns into edits or output parameter changes,
     and keeps the values that the host re-reads. */
-struct FakeEditController : juce::AudioProcessorListener, Unowned<Vst::IEditController>
+struct FakeEditController : juce::AudioProcessorListener, EditControllerStub
 {
     void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
     {
@@ -75,20 +76,6 @@ struct FakeEditController : juce::AudioProcessorListener, Unowned<Vst::IEditCont
 
     tresult PLUGIN_API setParamNormalized (Vst::ParamID id, Vst::ParamValue value) override { values[id] = value; return kResultOk; }
     Vst::ParamValue PLUGIN_API getParamNormalized (Vst::ParamID id) override                { return values[id]; }
-
-    tresult PLUGIN_API initialize (FUnknown*) override                                    { return kResultOk; }
-    tresult PLUGIN_API terminate() override                                                { return kResultOk; }
-    tresult PLUGIN_API setComponentState (IBStream*) override                              { return kResultOk; }
-    tresult PLUGIN_API setState (IBStream*) override                                       { return kResultOk; }
-    tresult PLUGIN_API getState (IBStream*) override                                       { return kResultOk; }
-    int32 PLUGIN_API getParameterCount() override                                          { return 0; }
-    tresult PLUGIN_API getParameterInfo (int32, Vst::ParameterInfo&) override              { return kResultFalse; }
-    tresult PLUGIN_API getParamStringByValue (Vst::ParamID, Vst::ParamValue, Vst::String128) override { return kResultFalse; }
-    tresult PLUGIN_API getParamValueByString (Vst::ParamID, Vst::TChar*, Vst::ParamValue&) override   { return kResultFalse; }
-    Vst::ParamValue PLUGIN_API normalizedParamToPlain (Vst::ParamID, Vst::ParamValue v) override      { return v; }
-    Vst::ParamValue PLUGIN_API plainParamToNormalized (Vst::ParamID, Vst::ParamValue v) override      { return v; }
-    tresult PLUGIN_API setComponentHandler (Vst::IComponentHandler*) override              { return kResultOk; }
-    IPlugView* PLUGIN_API createView (FIDString) override                                  { return nullptr; }
 
     std::mutex mutex;
     std::map<int, float> heard;
