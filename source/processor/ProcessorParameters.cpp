@@ -46,9 +46,10 @@ void OrvaneAudioProcessor::parameterChanged (const juce::String& parameterID, fl
             liveState.bands[b].muted = isOn (newValue);
 
             // Un-muting a band whose gain sits at the bottom would leave it silent, so
-            // its gain comes back to unity. The gain's own change runs completely
-            // inside this call. A state restore re-applies saved switches and must
-            // keep the saved gain, hence the guard.
+            // its gain comes back to unity. Setting it calls this listener again for
+            // the gain, which runs completely before this call goes on. A state
+            // restore re-applies saved switches and must keep the saved gain, hence
+            // the guard.
             if (newValue < 0.5f && ! restoringState
                 && pendingChanges[ParameterIds::gainIndex (b)].latest() <= 0.01f)
             {
