@@ -8,6 +8,8 @@ namespace orvane
 
 namespace
 {
+    constexpr int deliveryIntervalMs = 33;
+
     Steinberg::Vst::ParamID vst3IdOf (juce::AudioProcessorParameter& parameter)
     {
         const auto* withId = dynamic_cast<juce::HostedAudioProcessorParameter*> (&parameter);
@@ -15,13 +17,18 @@ namespace
         return (Steinberg::Vst::ParamID) ParameterIds::vst3Id (withId->getParameterID());
     }
 
-    void editInHost (Steinberg::Vst::IComponentHandler& handler, juce::AudioProcessorParameter& parameter, float value)
+    constexpr juce::uint64 bitOf (int parameterIndex) noexcept    { return juce::uint64 { 1 } << parameterIndex; }
+
+    /** Marks the current thread as the one whose changes the controller must not hear. */
+    struct QuietScope
     {
-        const auto id = vst3IdOf (parameter);
-        handler.beginEdit (id);
-        handler.performEdit (id, (Steinberg::Vst::ParamValue) value);
-        handler.endEdit (id);
-    }
+        explicit QuietScope (std::atomic<juce::Thread::ThreadID>& q)
+            : quiet (q), previous (q.exchange (juce::Thread::getCurrentThreadId())) {}
+        ~QuietScope() { quiet = previous; }
+
+        std::atomic<juce::Thread::ThreadID>& quiet;
+        const juce::Thread::ThreadID previous;
+    };
 }
 
 HostNotifier::HostNotifier (juce::AudioProcessor& processorToNotify) : processor (processorToNotify)
@@ -29,7 +36,16 @@ HostNotifier::HostNotifier (juce::AudioProcessor& processorToNotify) : processor
     if (auto* messageManager = juce::MessageManager::getInstanceWithoutCreating())
         messageThread = messageManager->getCurrentMessageThread();
 
-    startTimerHz (30);
+    processor.juce::AudioProcessor::addListener (this);
+    startTimer (deliveryIntervalMs);
+}
+
+HostNotifier::~HostNotifier()
+{
+    stopTimer();
+    runLoopTimer.stop();
+    processor.juce::AudioProcessor::removeListener (this);
+    setComponentHandler (nullptr);
 }
 
 void HostNotifier::timerCallback()
@@ -46,12 +62,7 @@ bool HostNotifier::isMessageThread() const noexcept
     return thread != nullptr && thread == juce::Thread::getCurrentThreadId();
 }
 
-HostNotifier::~HostNotifier()
-{
-    stopTimer();
-    setComponentHandler (nullptr);
-}
-
+//==============================================================================
 void HostNotifier::setComponentHandler (Steinberg::FUnknown* handler)
 {
     Steinberg::Vst::IComponentHandler* newHandler = nullptr;
@@ -64,6 +75,38 @@ void HostNotifier::setComponentHandler (Steinberg::FUnknown* handler)
 
     if (auto* old = componentHandler.exchange (newHandler))
         old->release();
+}
+
+void HostNotifier::setHostApplication (Steinberg::FUnknown* host)
+{
+    // Only the host application's run loop is used: it lives as long as the
+    // host, while one offered elsewhere (Ardour's, on its component handler)
+    // belongs to an editor window and goes with it.
+    runLoopTimer.stop();
+    runLoopTimer.startIn (host, deliveryIntervalMs);
+}
+
+bool HostNotifier::adoptListener (juce::AudioProcessorListener* listener)
+{
+    auto* editController = dynamic_cast<Steinberg::Vst::IEditController*> (listener);
+
+    if (editController == nullptr || controllerListener.load() != nullptr)
+        return false;
+
+    controller = editController;
+    controllerListener = listener;
+    return true;
+}
+
+bool HostNotifier::releaseListener (juce::AudioProcessorListener* listener)
+{
+    if (listener == nullptr || controllerListener.load() != listener)
+        return false;
+
+    controllerListener = nullptr;
+    controller = nullptr;
+    programParameter = Steinberg::Vst::kNoParamId;
+    return true;
 }
 
 bool HostNotifier::isHostThread() const noexcept
@@ -82,38 +125,46 @@ bool HostNotifier::mayDeliverOnThisThread() const noexcept
     return isHostThread();
 }
 
+bool HostNotifier::isQuietThread() const noexcept
+{
+    return quietThread.load() == juce::Thread::getCurrentThreadId();
+}
+
 Steinberg::Vst::IComponentHandler* HostNotifier::handlerForThisThread() const noexcept
 {
     return isHostThread() ? componentHandler.load() : nullptr;
 }
 
+//==============================================================================
 void HostNotifier::setParameter (int parameterIndex, float normalisedValue)
 {
+    jassert (parameterIndex >= 0 && parameterIndex < 64);
     auto& parameter = *processor.getParameters()[parameterIndex];
 
-    if (auto* handler = handlerForThisThread())
+    if (controllerListener.load() == nullptr)
     {
-        editInHost (*handler, parameter, normalisedValue);
-
-        // A host that hands the edit straight back has set it already; one that
-        // passes it on with the next audio block has not, and the processor must
-        // hold the value now.
-        if (parameter.getValue() != normalisedValue)
-            parameter.setValueNotifyingHost (normalisedValue);
-
+        parameter.setValueNotifyingHost (normalisedValue);
         return;
     }
 
-    parameter.setValueNotifyingHost (normalisedValue);
-    reannounceLater (parameterIndex);
+    {
+        const QuietScope quiet (quietThread);
+        parameter.setValueNotifyingHost (normalisedValue);
+    }
+
+    (isHostThread() ? valuesToReread : valuesToAnnounce).fetch_or (bitOf (parameterIndex));
 }
 
 void HostNotifier::reportLatency (int samples, bool hostIsPreparing)
 {
     if (hostIsPreparing || mayDeliverOnThisThread())
     {
+        // While the host prepares us its restart waits for the next delivery:
+        // a host may answer it by preparing us again.
+        const auto wasOnHold = restartOnHold.exchange (restartOnHold.load() || hostIsPreparing);
         deferredLatency = -1;   // a newer value than anything still waiting
         processor.setLatencySamples (samples);
+        restartOnHold = wasOnHold;
     }
     else
     {
@@ -121,10 +172,32 @@ void HostNotifier::reportLatency (int samples, bool hostIsPreparing)
     }
 }
 
-void HostNotifier::reannounceLater (int parameterIndex) noexcept
+void HostNotifier::announceProcessedChanges() noexcept
 {
-    jassert (parameterIndex >= 0 && parameterIndex < 64);
-    parametersToReannounce.fetch_or (juce::uint64 { 1 } << parameterIndex);
+    // A plain load first: nearly every block has nothing to announce.
+    if (valuesToAnnounce.load (std::memory_order_relaxed) == 0)
+        return;
+
+    auto* listener = controllerListener.load();
+
+    // A host that processes on its own UI thread hears them as a re-read instead:
+    // there the framework would turn them into edits.
+    if (listener == nullptr || isHostThread())
+    {
+        valuesToReread.fetch_or (valuesToAnnounce.exchange (0));
+        return;
+    }
+
+    const auto mask = valuesToAnnounce.exchange (0);
+    const auto& parameters = processor.getParameters();
+
+    for (int index = 0; index < parameters.size() && index < 64; ++index)
+        if ((mask & bitOf (index)) != 0)
+            listener->audioProcessorParameterChanged (&processor, index, parameters.getUnchecked (index)->getValue());
+
+    // Not every host shows what comes back from processing (JUCE's hosting
+    // passes it to the controller only), so the host also re-reads them later.
+    valuesToReread.fetch_or (mask);
 }
 
 void HostNotifier::deliver()
@@ -135,23 +208,115 @@ void HostNotifier::deliver()
     const auto samples = deferredLatency.exchange (-1);
 
     if (samples >= 0)
-        processor.setLatencySamples (samples);
+    {
+        const auto wasOnHold = restartOnHold.exchange (true);
+        processor.setLatencySamples (samples);   // comes back through audioProcessorChanged
+        restartOnHold = wasOnHold;
+    }
 
-    const auto mask = parametersToReannounce.exchange (0);
+    if (const auto mask = valuesToReread.exchange (0); mask != 0 && controller != nullptr)
+    {
+        writeValuesIntoController (mask);
+        restartFlags.fetch_or (Steinberg::Vst::kParamValuesChanged);
+    }
 
-    for (int index = 0; index < processor.getParameters().size() && index < 64; ++index)
-        if ((mask & (juce::uint64 { 1 } << index)) != 0)
-            announce (index);
+    const auto flags = restartFlags.exchange (0);
+
+    if (flags != 0)
+        if (auto* handler = handlerForThisThread())
+            handler->restartComponent (flags);
 }
 
-void HostNotifier::announce (int parameterIndex)
+void HostNotifier::writeValuesIntoController (juce::uint64 mask)
 {
-    auto& parameter = *processor.getParameters()[parameterIndex];
+    const auto& parameters = processor.getParameters();
 
-    if (auto* handler = handlerForThisThread())
-        editInHost (*handler, parameter, parameter.getValue());
-    else
-        parameter.sendValueChangedMessageToListeners (parameter.getValue());
+    // The controller keeps its own copy of each value, which is what the host
+    // re-reads; the processor's parameter already holds it, so writing it
+    // changes nothing else.
+    for (int index = 0; index < parameters.size() && index < 64; ++index)
+        if ((mask & bitOf (index)) != 0)
+            controller->setParamNormalized (vst3IdOf (*parameters[index]), parameters[index]->getValue());
+
+    // A program change re-read from within the host's own write of the program
+    // parameter would otherwise read back the program before it.
+    if (const auto programs = processor.getNumPrograms(); programs > 1)
+        if (const auto id = programParameterId(); id != Steinberg::Vst::kNoParamId)
+            controller->setParamNormalized (id, (double) processor.getCurrentProgram() / (double) (programs - 1));
+}
+
+Steinberg::Vst::ParamID HostNotifier::programParameterId()
+{
+    if (programParameter == Steinberg::Vst::kNoParamId)
+    {
+        for (Steinberg::int32 i = controller->getParameterCount(); --i >= 0;)
+        {
+            Steinberg::Vst::ParameterInfo info {};
+
+            if (controller->getParameterInfo (i, info) == Steinberg::kResultOk
+                && (info.flags & Steinberg::Vst::ParameterInfo::kIsProgramChange) != 0)
+            {
+                programParameter = info.id;
+                break;
+            }
+        }
+    }
+
+    return programParameter;
+}
+
+//==============================================================================
+HostNotifier::HostCall::HostCall (HostNotifier& n) : notifier (n), onHostThread (n.isHostThread())
+{
+    if (onHostThread)
+        ++notifier.hostCallDepth;
+}
+
+HostNotifier::HostCall::~HostCall()
+{
+    if (onHostThread && --notifier.hostCallDepth == 0)
+        notifier.deliver();
+}
+
+//==============================================================================
+void HostNotifier::audioProcessorParameterChanged (juce::AudioProcessor* p, int index, float value)
+{
+    if (isQuietThread())
+        return;
+
+    if (auto* listener = controllerListener.load())
+        listener->audioProcessorParameterChanged (p, index, value);
+}
+
+void HostNotifier::audioProcessorChanged (juce::AudioProcessor* p, const ChangeDetails& details)
+{
+    auto passedOn = details;
+
+    // The framework would send the latency restart from whatever thread it runs
+    // its message loop on; this notifier sends it from the host's.
+    if (details.latencyChanged && componentHandler.load() != nullptr)
+    {
+        passedOn = passedOn.withLatencyChanged (false);
+        restartFlags.fetch_or (Steinberg::Vst::kLatencyChanged);
+
+        if (isHostThread() && hostCallDepth == 0 && ! restartOnHold)
+            deliver();
+    }
+
+    if (auto* listener = controllerListener.load())
+        listener->audioProcessorChanged (p, passedOn);
+}
+
+void HostNotifier::audioProcessorParameterChangeGestureBegin (juce::AudioProcessor* p, int index)
+{
+    if (auto* listener = controllerListener.load())
+        listener->audioProcessorParameterChangeGestureBegin (p, index);
+}
+
+void HostNotifier::audioProcessorParameterChangeGestureEnd (juce::AudioProcessor* p, int index)
+{
+    if (auto* listener = controllerListener.load())
+        listener->audioProcessorParameterChangeGestureEnd (p, index);
 }
 
 } // namespace orvane

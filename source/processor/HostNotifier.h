@@ -1,37 +1,49 @@
 #pragma once
 
+#include "HostRunLoopTimer.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 namespace Steinberg
 {
 class FUnknown;
-namespace Vst { class IComponentHandler; }
+namespace Vst { class IComponentHandler; class IEditController; }
 }
+
+#include <pluginterfaces/vst/vsttypes.h>
 
 namespace orvane
 {
 
-/** Everything the processor tells the host outside the framework's own
-    parameter path: values it sets on its own behalf and latency changes.
+/** Everything the processor tells a VST3 host beyond a person's edits: values
+    it sets itself and latency changes.
 
-    A VST3 host expects these on its UI thread, in order with its own edits.
-    The framework's wrapper passes a parameter change on at once only when it
-    happens on the framework's message thread, drops changes made inside a
-    change the host itself made, and queues the rest until after the next audio
-    block, where they would overwrite any edit the host made in between. On
-    Linux without an open editor the framework's message thread is a private
-    one, not the host's.
+    A VST3 host treats an edit (performEdit) as a person's change, records it and
+    sends it back to the processor; values that follow from another change are
+    not edits. So the framework's edit controller, which turns every parameter
+    change it hears into an edit (on the framework's message thread) or into an
+    output parameter change (elsewhere), hears the processor through this
+    notifier, which keeps back the values set through setParameter:
+    - set on the host's UI thread (a program change, a state restore, an A/B
+      switch or un-mute made by the host or by a click in the editor), they are
+      written into the controller and the host is asked to re-read every value
+      (restartComponent with kParamValuesChanged) once the host's call is over;
+    - set anywhere else (a switch automated during processing), they go to the
+      controller from processBlock, after the host's changes for the block were
+      applied, so that the framework hands them back as output parameter
+      changes of the same process call; the host is asked to re-read them too
+      at the next delivery on its thread.
 
-    So, once the host has handed over its component handler, a value set on the
-    host's UI thread is first given to the host as an edit (the host writes it
-    back to the processor and keeps it as its newest value), then set directly
-    only if the host has not done so. A value set on any other thread is set
-    directly and announced on the host's thread later: when JUCE's message
-    thread is the host's, from its timer, otherwise at the host's next call into
-    the plug-in on that thread. Without a handler (other formats, tests) the
-    values are announced again from the message thread, as the framework would.
+    A changed latency reaches the host by restartComponent (kLatencyChanged) on
+    its UI thread: at once when it changes there, else from a timer on the
+    host's run loop (Linux hosts that offer one), from JUCE's timer where JUCE's
+    message thread is the host's, or at the host's next call on its thread.
+
+    Without a VST3 controller (other formats, tests) setParameter is a plain
+    setValueNotifyingHost and the listeners hear everything as usual.
 */
-class HostNotifier : private juce::Timer
+class HostNotifier : public juce::AudioProcessorListener,
+                     private juce::Timer
 {
 public:
     explicit HostNotifier (juce::AudioProcessor& processorToNotify);
@@ -40,42 +52,85 @@ public:
     /** Keeps the host's component handler, handed over on the host's UI thread. */
     void setComponentHandler (Steinberg::FUnknown* handler);
 
-    /** Sets a parameter on the processor's behalf; see the class description.
-        Not for the audio thread unless the host runs it there too. */
+    /** Looks for a run loop on the host application object, to reach the host's
+        UI thread with no editor open; nullptr lets go of the one in use. */
+    void setHostApplication (Steinberg::FUnknown* host);
+
+    /** Takes over a listener that is a VST3 edit controller: from now on it hears
+        the processor only through this notifier. Returns false for any other. */
+    bool adoptListener (juce::AudioProcessorListener* listener);
+
+    /** Lets go of an adopted listener; returns false if it was not adopted. */
+    bool releaseListener (juce::AudioProcessorListener* listener);
+
+    /** Sets a parameter that follows from another change; never an edit, see the class description. */
     void setParameter (int parameterIndex, float normalisedValue);
 
-    /** Sets the reported latency now when the caller may write it, else at the next delivery. */
-    void reportLatency (int samples, bool callerMayWriteNow);
+    /** Sets the reported latency now if the caller may write it (the host's
+        thread, or the host preparing the processor), else at the next delivery. */
+    void reportLatency (int samples, bool hostIsPreparing);
 
     /** True on the host's UI thread, once it is known. */
     bool isHostThread() const noexcept;
 
-    /** Announces a parameter's value to the host again at the next delivery. Any thread. */
-    void reannounceLater (int parameterIndex) noexcept;
+    /** Passes the values set during this block on to the controller. Audio
+        thread, at the end of processBlock; allocates nothing and takes no lock. */
+    void announceProcessedChanges() noexcept;
 
-    /** Passes on everything that is waiting, if this thread may talk to the host. */
+    /** Passes on everything that waits for the host's thread, if this is it. */
     void deliver();
 
-    /** Called when the host calls into the plug-in: on the host's UI thread this
-        is where waiting values reach a host whose thread JUCE does not run on. */
-    void deliverOnHostCall()    { if (isHostThread()) deliver(); }
+    /** Marks a call from the host into the processor; when the outermost one on
+        the host's thread ends, whatever it changed is delivered. */
+    class HostCall
+    {
+    public:
+        explicit HostCall (HostNotifier& n);
+        ~HostCall();
+
+    private:
+        HostNotifier& notifier;
+        const bool onHostThread;
+        JUCE_DECLARE_NON_COPYABLE (HostCall)
+    };
+
+    //==============================================================================
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override;
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override;
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override;
+    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override;
 
 private:
     void timerCallback() override;
     bool isMessageThread() const noexcept;
     bool mayDeliverOnThisThread() const noexcept;
+    bool isQuietThread() const noexcept;
+    void writeValuesIntoController (juce::uint64 mask);
+    Steinberg::Vst::ParamID programParameterId();
     Steinberg::Vst::IComponentHandler* handlerForThisThread() const noexcept;
-    void announce (int parameterIndex);
 
     juce::AudioProcessor& processor;
     std::atomic<Steinberg::Vst::IComponentHandler*> componentHandler { nullptr };
     std::atomic<juce::Thread::ThreadID> hostThread { nullptr };
 
+    std::atomic<juce::AudioProcessorListener*> controllerListener { nullptr };
+    Steinberg::Vst::IEditController* controller = nullptr;   // the same object; host thread only
+    Steinberg::Vst::ParamID programParameter = Steinberg::Vst::kNoParamId;   // its program-change parameter, once found
+
+    // The thread that is setting a value the controller must not hear, if any.
+    std::atomic<juce::Thread::ThreadID> quietThread { nullptr };
+    std::atomic<juce::uint64> valuesToReread { 0 };      // bits of parameter indexes
+    std::atomic<juce::uint64> valuesToAnnounce { 0 };
+    std::atomic<int> restartFlags { 0 };
+    std::atomic<int> deferredLatency { -1 };
+    int hostCallDepth = 0;        // host thread only
+    std::atomic<bool> restartOnHold { false };   // set while the latency is written where a restart must wait
+
     // JUCE's own test for its message thread takes a lock, which the engine's
     // thread must not; this copy is refreshed by the timer, which runs there.
     std::atomic<juce::Thread::ThreadID> messageThread { nullptr };
-    std::atomic<int> deferredLatency { -1 };
-    std::atomic<juce::uint64> parametersToReannounce { 0 };
+
+    HostRunLoopTimer runLoopTimer { [this] { deliver(); } };
 };
 
 } // namespace orvane

@@ -12,11 +12,7 @@ OrvaneAudioProcessor::OrvaneAudioProcessor()
     for (int i = 0; i < numPrograms; ++i)
         programs[i].name = "Program " + juce::String (i + 1);
 
-    const auto& parameterList = getParameters();
-    jassert (parameterList.size() == ParameterIds::numParameters);
-
-    for (int index = 0; index < ParameterIds::numParameters; ++index)
-        layoutParameters[index] = dynamic_cast<juce::RangedAudioParameter*> (parameterList[index]);
+    jassert (getParameters().size() == ParameterIds::numParameters);
 
     auto& presetA = presets[0];
 
@@ -120,7 +116,7 @@ bool OrvaneAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) c
 
 juce::AudioProcessorEditor* OrvaneAudioProcessor::createEditor()
 {
-    hostNotifier.deliverOnHostCall();
+    const HostNotifier::HostCall call (hostNotifier);
     return new OrvaneAudioProcessorEditor (*this, programs[currentProgram.load (std::memory_order_relaxed)]);
 }
 

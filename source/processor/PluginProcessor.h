@@ -6,6 +6,7 @@
 #include "PendingChange.h"
 #include "Preset.h"
 #include "HostNotifier.h"
+#include "ProcessCallGuard.h"
 #include "MessageLog.h"
 #include "dsp/CrossoverNetwork.h"
 #include "dsp/DCBlocker.h"
@@ -26,10 +27,11 @@ struct StateTextReadResult;
 /** The plug-in's processor: parameters, live band state, presets A and B, the
     twenty programs and the multiband engine.
 
-    Threads: parameterChanged runs on whatever thread changed a parameter and
-    only touches atomics; it hands engine work to processBlock through
-    pendingChanges, so ramps, filters and buffers are only ever touched by the
-    thread that runs the engine.
+    Threads: parameterChanged runs on whatever thread changed a parameter. It
+    writes the presets and programs through atomics and hands engine work to
+    processBlock through pendingChanges, so ramps, filters and buffers are only
+    ever touched by the thread that runs the engine. An A/B switch or an
+    un-mute also sets other parameters from within it, through hostNotifier.
 */
 class OrvaneAudioProcessor : public juce::AudioProcessor,
                              public juce::AudioProcessorValueTreeState::Listener,
@@ -68,6 +70,26 @@ public:
 
     /** The VST3 host's handler, through which values the processor sets itself reach the host. */
     void setIComponentHandler (Steinberg::FUnknown* handler) override  { hostNotifier.setComponentHandler (handler); }
+
+    /** The VST3 host's application object, which may offer its run loop. */
+    void setIHostApplication (Steinberg::FUnknown* host) override     { hostNotifier.setHostApplication (host); }
+
+    /** The VST3 host's audio processor interface, guarded against blocks longer than announced. */
+    int32_t queryIAudioProcessor (const Steinberg::TUID iid, void** obj) override  { return processCallGuard.query (iid, obj); }
+
+    /** A VST3 edit controller hears the processor through hostNotifier, which
+        keeps the values the processor sets itself from becoming edits. */
+    void addListener (juce::AudioProcessorListener* listener) override
+    {
+        if (! hostNotifier.adoptListener (listener))
+            juce::AudioProcessor::addListener (listener);
+    }
+
+    void removeListener (juce::AudioProcessorListener* listener) override
+    {
+        if (! hostNotifier.releaseListener (listener))
+            juce::AudioProcessor::removeListener (listener);
+    }
 
     //==============================================================================
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
@@ -120,7 +142,7 @@ private:
     friend class ProcessorTestAccess;
 
     //==============================================================================
-    // Parameter reactions, engine side (audio thread)
+    // Parameter changes, engine side (audio thread)
     void applyPendingChanges() noexcept;
     void updateBandActivity() noexcept;
     void changeSlotType (int band, int slot, int32_t type) noexcept;
@@ -161,6 +183,7 @@ private:
     void reportLatency (int samples);
 
     // Block processing
+    void runEngine (juce::AudioBuffer<float>& buffer);
     void takeHandOver() noexcept;
     void jumpRampsToTargets() noexcept;
     void processPiece (juce::dsp::AudioBlock<float> hostBlock) noexcept;
@@ -172,7 +195,6 @@ private:
     void feedAnalyser (const juce::AudioBuffer<float>& output) noexcept;
 
     //==============================================================================
-    juce::RangedAudioParameter* layoutParameters[ParameterIds::numParameters] {};
     std::atomic<bool> dspPrepared { false };
     std::atomic<bool> hasRunOrLoaded { false };
     std::atomic<bool> restoringState { false };
@@ -204,6 +226,7 @@ private:
     std::atomic<int> oversamplingLatency { 0 };
 
     HostNotifier hostNotifier { *this };
+    ProcessCallGuard processCallGuard { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OrvaneAudioProcessor)
 };

@@ -43,6 +43,15 @@ namespace
 //==============================================================================
 void OrvaneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
+    runEngine (buffer);
+
+    // The host's changes for this block were applied before it began; what
+    // they set in turn goes back to the host with this block.
+    hostNotifier.announceProcessedChanges();
+}
+
+void OrvaneAudioProcessor::runEngine (juce::AudioBuffer<float>& buffer)
+{
     const juce::ScopedNoDenormals noDenormals;
     const auto channels = buffer.getNumChannels();
     const auto length = buffer.getNumSamples();

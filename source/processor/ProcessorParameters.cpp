@@ -12,10 +12,10 @@ namespace
 //==============================================================================
 void OrvaneAudioProcessor::parameterChanged (const juce::String& parameterID, float newValue)
 {
+    const HostNotifier::HostCall call (hostNotifier);
+
     // A host can send anything; a non-finite value must never reach the engine,
     // the presets or an int conversion, so the previous value simply stays.
-    hostNotifier.deliverOnHostCall();
-
     if (! std::isfinite (newValue))
         return;
 

@@ -27,7 +27,6 @@ void OrvaneAudioProcessor::prepareToPlay (double newSampleRate, int samplesPerBl
     // first block allocates nothing and the host learns the latency before playback.
     const juce::ScopedValueSetter<bool> preparing (insidePrepareToPlay, true);
     setNumChannels (getTotalNumInputChannels());
-    hostNotifier.deliverOnHostCall();
 }
 
 void OrvaneAudioProcessor::setNumChannels (int n)

@@ -79,7 +79,7 @@ void OrvaneAudioProcessor::waitUntilEngineLeavesPreset (int presetIndex) const n
 //==============================================================================
 void OrvaneAudioProcessor::setCurrentProgram (int index)
 {
-    hostNotifier.deliverOnHostCall();
+    const HostNotifier::HostCall call (hostNotifier);
 
     if (! isProgramIndex (index) || index == currentProgram.load())
         return;

@@ -60,7 +60,7 @@ namespace
 
     using Crossovers = std::array<float, numCrossovers>;
 
-    /** The crossover positions as the crossover reaction stores them: in order,
+    /** The crossover positions as a crossover change stores them: in order,
         within 0.02 to 0.98. Positions that were in order before they were written
         come back a text rounding away from that order; they stay as read, so that
         a restored state saves to the same text. */
@@ -102,7 +102,7 @@ namespace
 //==============================================================================
 void OrvaneAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    hostNotifier.deliverOnHostCall();   // a host saving its project should hold our values first
+    const HostNotifier::HostCall call (hostNotifier);   // a host saving its project should hold our values first
     const auto text = writeStateText (makeSavedState());
     destData.replaceAll (text.c_str(), text.size() + 1);   // the NUL that ends the text belongs to the block
 }
@@ -147,6 +147,7 @@ SavedState OrvaneAudioProcessor::makeSavedState() const
 //==============================================================================
 void OrvaneAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    const HostNotifier::HostCall call (hostNotifier);
     hasRunOrLoaded = true;
 
     try
@@ -187,7 +188,7 @@ void OrvaneAudioProcessor::applySavedState (const StateTextReadResult& read)
 
     const auto push = [this] (int index, float value)
     {
-        layoutParameters[index]->setValueNotifyingHost (boundedToUnit (value));
+        hostNotifier.setParameter (index, boundedToUnit (value));
     };
 
     if (! read.hasLine (StateLines::presetB))
@@ -253,27 +254,26 @@ void OrvaneAudioProcessor::applySavedState (const StateTextReadResult& read)
 void OrvaneAudioProcessor::restoreActivePresetLine (const SavedPreset& saved, int layoutIndex)
 {
     const auto [kind, b, m] = ParameterIds::info (layoutIndex);
-    auto* parameter = layoutParameters[layoutIndex];
     auto& preset = presets[(int) liveState.ab.load()];
     auto& program = programs[currentProgram.load()];
 
-    // A reaction runs only for a changed value, so the active preset and the
-    // current program take the restored one here too.
+    // parameterChanged runs only for a changed value, so the active preset and
+    // the current program take the restored one here too.
     if (kind == Kind::moduleType)
     {
         const auto type = saved.moduleTypes[b][m];
-        parameter->setValueNotifyingHost ((float) type * 0.0625f);
+        hostNotifier.setParameter (layoutIndex, (float) type * 0.0625f);
         store (preset.moduleTypes[b][m], type);
         store (program.moduleTypes[b][m], type);
         return;
     }
 
     const auto value = boundedToUnit (presetFloatField (saved, layoutIndex));
-    parameter->setValueNotifyingHost (value);
+    hostNotifier.setParameter (layoutIndex, value);
 
     if (kind == Kind::crossover)
     {
-        // Also where the reaction did not run, as it would have stored them.
+        // Also where parameterChanged did not run, as it would have stored them.
         const auto ordered = inOrder (rawCrossovers);
         storeCrossovers (preset, ordered);
         storeCrossovers (program, ordered);

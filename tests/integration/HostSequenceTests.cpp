@@ -304,13 +304,13 @@ TEST (HostSequences, ValuesTheAudioThreadSwitchesReachTheHostOnItsOwnThread)
     HostedOrvane::settle();
     EXPECT_FLOAT_EQ (hosted.hostValue ("b1gain"), 0.5f);
 
-    // Back to A by automation while the transport runs: the switch happens on the
-    // audio thread, inside the plug-in's processing.
+    // Back to A by automation while the transport runs: the automation point is
+    // read on the audio thread between two blocks, so the switch happens there,
+    // inside the plug-in's processing, and not on the host's thread.
     RunningTransport transport;
     plugin.setPlayHead (&transport);
     plugin.setPlayConfigDetails (2, 2, sampleRate, blockSize);
     plugin.prepareToPlay (sampleRate, blockSize);
-    hosted.set ("ab", 0.0f);
 
     std::thread audio ([&]
     {
@@ -319,6 +319,9 @@ TEST (HostSequences, ValuesTheAudioThreadSwitchesReachTheHostOnItsOwnThread)
 
         for (int block = 0; block < 8; ++block)
         {
+            if (block == 2)
+                hosted.lookup.find ("ab")->setValue (0.0f);
+
             buffer.clear();
             plugin.processBlock (buffer, midi);
         }
@@ -327,7 +330,9 @@ TEST (HostSequences, ValuesTheAudioThreadSwitchesReachTheHostOnItsOwnThread)
     plugin.releaseResources();
     plugin.setPlayHead (nullptr);
 
-    // The plug-in passes A's values on at the host's next call on its own thread.
+    // JUCE's hosting passes what comes back from processing to the controller
+    // only; the plug-in has the host re-read A's values at its next call on its
+    // own thread.
     juce::MemoryBlock saved;
     plugin.getStateInformation (saved);
     HostedOrvane::settle();

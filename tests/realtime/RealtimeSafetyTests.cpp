@@ -3,6 +3,7 @@
 // editor can make between blocks, at every channel count the bus rule accepts.
 
 #include "AudioThreadCounters.h"
+#include "EditControllerStub.h"
 #include "ProcessorFixture.h"
 
 #include <condition_variable>
@@ -17,9 +18,10 @@ namespace orvane::test
 namespace
 {
 
-/** Stands in for the host's wrapper, which listens to every processor it hosts:
-    a latency change reported from processBlock would reach it there. */
-struct SilentHostListener : juce::AudioProcessorListener
+/** Stands in for the VST3 wrapper's edit controller, which listens to every
+    processor it hosts: a latency change reported from processBlock, and the
+    values an automated switch set, would reach it there. */
+struct SilentHostListener : juce::AudioProcessorListener, EditControllerStub
 {
     void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
     void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}

@@ -1,11 +1,323 @@
+#include "EditControllerStub.h"
 #include "ProcessorFixture.h"
+
+#include <pluginterfaces/vst/ivsteditcontroller.h>
+#include <pluginterfaces/gui/iplugview.h>
+
+#include <mutex>
+#include <set>
+#include <thread>
 
 namespace orvane::test
 {
 namespace
 {
 
-/** What a host's wrapper hears from the processor. */
+using namespace Steinberg;
+
+/** An FUnknown that hands out nothing and is owned by the test. */
+template <typename Interface>
+struct Unowned : Interface
+{
+    tresult PLUGIN_API queryInterface (const TUID, void** obj) override { *obj = nullptr; return kNoInterface; }
+    uint32 PLUGIN_API addRef() override  { return 1; }
+    uint32 PLUGIN_API release() override { return 1; }
+};
+
+/** The host's side of the component handler: what a VST3 host records. */
+struct FakeComponentHandler : Unowned<Vst::IComponentHandler>
+{
+    tresult PLUGIN_API queryInterface (const TUID iid, void** obj) override
+    {
+        if (FUnknownPrivate::iidEqual (iid, Vst::IComponentHandler_iid))
+        {
+            *obj = static_cast<Vst::IComponentHandler*> (this);
+            return kResultOk;
+        }
+
+        return Unowned::queryInterface (iid, obj);
+    }
+
+    tresult PLUGIN_API beginEdit (Vst::ParamID) override                   { ++edits; return kResultOk; }
+    tresult PLUGIN_API performEdit (Vst::ParamID, Vst::ParamValue) override { ++edits; return kResultOk; }
+    tresult PLUGIN_API endEdit (Vst::ParamID) override                     { ++edits; return kResultOk; }
+
+    tresult PLUGIN_API restartComponent (int32 flags) override
+    {
+        if (std::this_thread::get_id() != uiThread)
+            ++offThreadCalls;
+
+        restarts.push_back (flags);
+        return kResultOk;
+    }
+
+    const std::thread::id uiThread = std::this_thread::get_id();
+    std::atomic<int> edits { 0 }, offThreadCalls { 0 };
+    std::vector<int32> restarts;
+};
+
+/** Stands in for the framework's edit controller: it hears the processor as a
+    listener, which the framework turns into edits or output parameter changes,
+    and keeps the values that the host re-reads. */
+struct FakeEditController : juce::AudioProcessorListener, EditControllerStub
+{
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        heard[index] = value;
+        heardOn.insert (std::this_thread::get_id());
+    }
+
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
+    {
+        if (details.latencyChanged)
+            ++latencyChanges;
+    }
+
+    tresult PLUGIN_API setParamNormalized (Vst::ParamID id, Vst::ParamValue value) override { values[id] = value; return kResultOk; }
+    Vst::ParamValue PLUGIN_API getParamNormalized (Vst::ParamID id) override                { return values[id]; }
+
+    std::mutex mutex;
+    std::map<int, float> heard;
+    std::set<std::thread::id> heardOn;
+    std::map<Vst::ParamID, Vst::ParamValue> values;
+    int latencyChanges = 0;
+};
+
+/** A Linux host's run loop, offered by its host application object; the test ticks its timers. */
+struct FakeRunLoop : Unowned<Linux::IRunLoop>
+{
+    tresult PLUGIN_API registerEventHandler (Linux::IEventHandler*, Linux::FileDescriptor) override { return kResultOk; }
+    tresult PLUGIN_API unregisterEventHandler (Linux::IEventHandler*) override                     { return kResultOk; }
+    tresult PLUGIN_API registerTimer (Linux::ITimerHandler* handler, Linux::TimerInterval) override { timers.insert (handler); return kResultOk; }
+    tresult PLUGIN_API unregisterTimer (Linux::ITimerHandler* handler) override                    { timers.erase (handler); return kResultOk; }
+
+    void tick() { for (auto* timer : timers) timer->onTimer(); }
+
+    std::set<Linux::ITimerHandler*> timers;
+};
+
+struct FakeHostApplication : Unowned<FUnknown>
+{
+    tresult PLUGIN_API queryInterface (const TUID iid, void** obj) override
+    {
+        if (FUnknownPrivate::iidEqual (iid, Linux::IRunLoop_iid))
+        {
+            *obj = static_cast<Linux::IRunLoop*> (&runLoop);
+            return kResultOk;
+        }
+
+        return Unowned::queryInterface (iid, obj);
+    }
+
+    FakeRunLoop runLoop;
+};
+
+/** The processor as the VST3 wrapper holds it, with the test thread as the host's UI thread. */
+class Vst3HostNotification : public ProcessorFixture
+{
+protected:
+    void SetUp() override
+    {
+        processor.setIComponentHandler (&handler);
+        processor.addListener (&controller);
+    }
+
+    void TearDown() override
+    {
+        processor.setIHostApplication (nullptr);
+        processor.removeListener (&controller);
+        processor.setIComponentHandler (nullptr);
+    }
+
+    static Vst::ParamID vst3IdOf (int index) { return (Vst::ParamID) ParameterIds::vst3Id (ParameterIds::all()[index]); }
+
+    /** Every value the host re-read is the processor's own. */
+    void expectRereadValuesMatchTheProcessor()
+    {
+        for (int index = 0; index < ParameterIds::numParameters; ++index)
+            if (auto found = controller.values.find (vst3IdOf (index)); found != controller.values.end())
+                EXPECT_FLOAT_EQ ((float) found->second, processor.getParameters()[index]->getValue()) << ParameterIds::all()[index];
+    }
+
+    FakeComponentHandler handler;
+    FakeEditController controller;
+    FakeHostApplication host;
+};
+
+//==============================================================================
+void hostSets (OrvaneAudioProcessor& p, const char* id, float normalisedValue)
+{
+    p.parameters.getParameter (id)->setValueNotifyingHost (normalisedValue);
+}
+
+struct HostCallCase
+{
+    const char* name;
+    std::function<void (OrvaneAudioProcessor&)> prepare;   // before the host's call
+    std::function<void (OrvaneAudioProcessor&)> hostCall;
+    int reread;               // one parameter the host must re-read
+    float rereadValue;
+    const char* heardAlone;   // the only parameter the controller may hear (the one the host set), or nullptr
+};
+
+class ValuesSetInAnswerToTheHost : public Vst3HostNotification,
+                                   public ::testing::WithParamInterface<HostCallCase> {};
+
+TEST_P (ValuesSetInAnswerToTheHost, AreReReadOnceTheCallEndsAndNeverEdits)
+{
+    const auto& c = GetParam();
+    c.prepare (processor);
+    controller.heard.clear();
+    controller.values.clear();
+    handler.restarts.clear();
+
+    c.hostCall (processor);
+
+    EXPECT_EQ (handler.edits.load(), 0);
+    ASSERT_EQ (handler.restarts.size(), 1u);
+    EXPECT_EQ (handler.restarts[0], (int32) Vst::kParamValuesChanged);
+
+    ASSERT_EQ (controller.values.count (vst3IdOf (c.reread)), 1u);
+    EXPECT_FLOAT_EQ ((float) controller.values[vst3IdOf (c.reread)], c.rereadValue);
+    expectRereadValuesMatchTheProcessor();
+
+    for (const auto& [index, value] : controller.heard)
+        EXPECT_TRUE (c.heardAlone != nullptr && ParameterIds::all()[index] == c.heardAlone) << ParameterIds::all()[index];
+}
+
+const HostCallCase hostCallCases[] = {
+    { "ABSwitch",
+      [] (OrvaneAudioProcessor& p) { store (p.presets[1].moduleValues[2][1], 0.75f); },
+      [] (OrvaneAudioProcessor& p) { hostSets (p, "ab", 1.0f); },
+      ParameterIds::moduleValueIndex (2, 1), 0.75f, "ab" },
+
+    { "ProgramChange",
+      [] (OrvaneAudioProcessor& p) { store (p.programs[3].bandGains[2], 0.3f); },
+      [] (OrvaneAudioProcessor& p) { p.setCurrentProgram (3); },
+      ParameterIds::gainIndex (2), 0.3f, nullptr },
+
+    { "Unmute",
+      [] (OrvaneAudioProcessor& p) { hostSets (p, "b1gain", 0.0f); hostSets (p, "b1mute", 1.0f); },
+      [] (OrvaneAudioProcessor& p) { hostSets (p, "b1mute", 0.0f); },
+      ParameterIds::gainIndex (1), 0.5f, "b1mute" },
+
+    { "StateRestoreWithBActive",
+      [] (OrvaneAudioProcessor&) {},
+      [] (OrvaneAudioProcessor& p)
+      {
+          OrvaneAudioProcessor source;
+          hostSets (source, "ab", 1.0f);
+          hostSets (source, "b0m0val", 0.625f);
+          juce::MemoryBlock saved;
+          source.getStateInformation (saved);
+          p.setStateInformation (saved.getData(), (int) saved.getSize());
+      },
+      ParameterIds::moduleValueIndex (0, 0), 0.625f, nullptr },
+};
+
+INSTANTIATE_TEST_SUITE_P (Orvane, ValuesSetInAnswerToTheHost, ::testing::ValuesIn (hostCallCases),
+                          [] (const auto& info) { return std::string (info.param.name); });
+
+//==============================================================================
+TEST_F (Vst3HostNotification, ValuesAnAutomatedSwitchSetGoBackWithTheSameBlock)
+{
+    prepare();
+    store (processor.presets[1].moduleValues[2][1], 0.75f);
+    controller.heard.clear();
+
+    // The host's automation reaches the processor on the audio thread, before
+    // the block it belongs to; the framework keeps back what the controller
+    // hears there and hands it to the host with that block.
+    std::map<int, float> heardBeforeTheBlock;
+
+    std::thread audio ([&]
+    {
+        set ("ab", 1.0f);
+
+        {
+            const std::lock_guard<std::mutex> lock (controller.mutex);
+            heardBeforeTheBlock = controller.heard;
+        }
+
+        processSilence (1);
+    });
+    audio.join();
+
+    EXPECT_EQ (heardBeforeTheBlock.count (ParameterIds::moduleValueIndex (2, 1)), 0u);
+    EXPECT_EQ (controller.heard.size(), 41u) << "ab and the forty values it loaded";
+    EXPECT_FLOAT_EQ (controller.heard.at (ParameterIds::moduleValueIndex (2, 1)), 0.75f);
+    EXPECT_EQ (controller.heardOn.count (std::this_thread::get_id()), 0u);
+    EXPECT_EQ (handler.edits.load(), 0);
+    EXPECT_TRUE (handler.restarts.empty());
+
+    // On the host's thread they are re-read as well, for hosts that do not show
+    // what comes back from processing.
+    engine.deliverToHost();
+    EXPECT_EQ (handler.restarts, std::vector<int32> { Vst::kParamValuesChanged });
+    EXPECT_FLOAT_EQ ((float) controller.values[vst3IdOf (ParameterIds::moduleValueIndex (2, 1))], 0.75f);
+    expectRereadValuesMatchTheProcessor();
+
+    // Once passed on, they are not passed on again, and never reach the processor's own handling.
+    controller.heard.clear();
+    processSilence (1);
+    EXPECT_TRUE (controller.heard.empty());
+
+    for (int index = 0; index < ParameterIds::numParameters; ++index)
+        EXPECT_FALSE (engine.isPending (index)) << ParameterIds::all()[index];
+}
+
+TEST_F (Vst3HostNotification, ALatencyChangedDuringPlaybackRestartsFromTheHostsRunLoop)
+{
+    processor.setIHostApplication (&host);
+    ASSERT_EQ (host.runLoop.timers.size(), 1u);
+
+    prepare (48000.0, 256);
+    ASSERT_GT (processor.getLatencySamples(), 0);
+    handler.restarts.clear();
+
+    std::thread audio ([this]
+    {
+        set ("oversampling", 0.0f);
+        processSilence (1, 256);
+    });
+    audio.join();
+
+    EXPECT_GT (processor.getLatencySamples(), 0) << "the latency changes on the host's thread only";
+    EXPECT_TRUE (handler.restarts.empty());
+
+    host.runLoop.tick();
+
+    EXPECT_EQ (processor.getLatencySamples(), 0);
+    EXPECT_EQ (handler.restarts, std::vector<int32> { Vst::kLatencyChanged });
+    EXPECT_EQ (handler.offThreadCalls.load(), 0);
+    EXPECT_EQ (controller.latencyChanges, 0) << "the framework would restart from its own thread";
+}
+
+TEST_F (Vst3HostNotification, ALatencyChangedByTheHostRestartsWhenItsCallEnds)
+{
+    prepare (48000.0, 256);
+    handler.restarts.clear();
+
+    set ("oversampling", 0.0f);
+
+    EXPECT_EQ (processor.getLatencySamples(), 0);
+    EXPECT_EQ (handler.restarts, std::vector<int32> { Vst::kLatencyChanged });
+}
+
+TEST_F (Vst3HostNotification, TheRunLoopTimerLeavesWithTheProcessor)
+{
+    {
+        OrvaneAudioProcessor another;
+        another.setIHostApplication (&host);
+        ASSERT_EQ (host.runLoop.timers.size(), 1u);
+    }
+
+    EXPECT_TRUE (host.runLoop.timers.empty());
+}
+
+//==============================================================================
+/** What a host's wrapper hears from a processor outside VST3. */
 struct HostView : juce::AudioProcessorListener
 {
     void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override { announced[index] = value; }
@@ -28,46 +340,13 @@ protected:
     HostView host;
 };
 
-TEST_F (HostNotification, ValuesLoadedByAnABSwitchAreAnnouncedAgainFromTheMessageThread)
+TEST_F (HostNotification, OutsideVst3ListenersHearTheLoadedValuesAtOnce)
 {
     store (processor.presets[1].moduleValues[2][1], 0.75f);
     set ("ab", 1.0f);
-    host.announced.clear();
 
-    engine.deliverToHost();
-
-    // All forty loaded values, and nothing else.
-    EXPECT_EQ (host.announced.size(), 40u);
+    EXPECT_EQ (host.announced.size(), 41u);
     EXPECT_FLOAT_EQ (host.announced.at (ParameterIds::moduleValueIndex (2, 1)), 0.75f);
-    EXPECT_EQ (host.announced.count (ParameterIds::abIndex), 0u);
-    EXPECT_EQ (host.announced.count (ParameterIds::muteIndex (0)), 0u);
-
-    host.announced.clear();
-    engine.deliverToHost();
-    EXPECT_TRUE (host.announced.empty()) << "each change is announced once";
-}
-
-TEST_F (HostNotification, AGainResetByUnmutingIsAnnouncedAgain)
-{
-    set ("b1gain", 0.0f);
-    set ("b1mute", 1.0f);
-    set ("b1mute", 0.0f);
-    host.announced.clear();
-
-    engine.deliverToHost();
-
-    EXPECT_EQ (host.announced.size(), 1u);
-    EXPECT_FLOAT_EQ (host.announced.at (ParameterIds::gainIndex (1)), 0.5f);
-}
-
-TEST_F (HostNotification, RepeatedAnnouncementsDoNotReachTheProcessorsOwnReactions)
-{
-    set ("ab", 1.0f);
-    engine.applyPendingChanges();
-    engine.deliverToHost();
-
-    for (int index = 0; index < ParameterIds::numParameters; ++index)
-        EXPECT_FALSE (engine.isPending (index)) << ParameterIds::all()[index];
 }
 
 TEST_F (HostNotification, LatencyFoundOffTheMessageThreadWaitsForIt)

@@ -1,5 +1,7 @@
 #include "ProcessorFixture.h"
 
+#include <functional>
+
 namespace orvane::test
 {
 namespace
@@ -90,6 +92,58 @@ TEST_F (PresetsAndPrograms, ABSwitchWhileTheEngineRunsKeepsTheLeftPresetsValues)
 
     running = false;
     audio.join();
+}
+
+/** Records, for every value a switch loads, whether the processor had already
+    raised presetSwitched: the editor decides on it whether to cross-fade. The
+    change of "ab" itself is the host's, not a loaded value. */
+struct SwitchFlagAtEachChange : juce::AudioProcessorValueTreeState::Listener
+{
+    explicit SwitchFlagAtEachChange (OrvaneAudioProcessor& p) : processor (p)
+    {
+        for (auto& id : ParameterIds::all())
+            processor.parameters.addParameterListener (id, this);
+    }
+
+    ~SwitchFlagAtEachChange() override
+    {
+        for (auto& id : ParameterIds::all())
+            processor.parameters.removeParameterListener (id, this);
+    }
+
+    void parameterChanged (const juce::String& id, float) override
+    {
+        if (id != ParameterIds::abId)
+            flagSeen.push_back (processor.presetSwitched.load());
+    }
+
+    OrvaneAudioProcessor& processor;
+    std::vector<bool> flagSeen;
+};
+
+TEST_F (PresetsAndPrograms, ProgramChangesAndABSwitchesRaiseTheSwitchFlagBeforeTheFirstValueArrives)
+{
+    const std::pair<const char*, std::function<void()>> switches[] = {
+        { "program change", [this] { processor.setCurrentProgram (4); } },
+        { "A/B switch", [this] { set ("ab", 1.0f); } },
+    };
+
+    // Both targets differ from the live values in their first pushed parameter and later ones.
+    store (processor.programs[4].moduleValues[0][0], 0.6f);
+    store (processor.programs[4].wet, 0.3f);
+    store (processor.presets[1].moduleValues[0][0], 0.4f);
+    store (processor.presets[1].bandGains[3], 0.2f);
+
+    for (auto& [name, switchNow] : switches)
+    {
+        processor.presetSwitched = false;
+        const SwitchFlagAtEachChange listener (processor);
+
+        switchNow();
+
+        ASSERT_FALSE (listener.flagSeen.empty()) << name;
+        EXPECT_TRUE (listener.flagSeen.front()) << name << ": a value arrived before presetSwitched was raised";
+    }
 }
 
 TEST_F (PresetsAndPrograms, CopyPresetMakesBothEqualWithoutPushing)

@@ -317,6 +317,17 @@ TEST_F (PresetCrossFade, SlidesFromTheOldValuesToTheNewOverSeventeenTicks)
         EXPECT_FLOAT_EQ (access->shownCrossovers()[k], shownB[k]) << k;
 }
 
+// A program change loads a whole preset as an A/B switch does, and fades the same way.
+TEST_F (PresetCrossFade, AProgramChangeFadesFromTheValuesShownBeforeIt)
+{
+    store (processor.programs[3].wet, 0.25f);
+    processor.setCurrentProgram (3);
+
+    EXPECT_EQ (access->presetFade(), 1.0f);
+    EXPECT_EQ (access->fadeFromView().wet, 1.0f) << "the fade starts from the values before the change";
+    EXPECT_FLOAT_EQ (access->currentView().wet, 0.25f);
+}
+
 TEST_F (PresetCrossFade, ASecondSwitchSevenTicksInRestartsFromWhatWasShown)
 {
     set (ParameterIds::abId, 1.0f);

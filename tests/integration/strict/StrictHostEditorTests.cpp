@@ -1,0 +1,67 @@
+// The built Orvane.vst3's editor in the strict host's window, opened and closed
+// as hosts do. Needs an X display: run it under tools/xvfb-juce.sh.
+
+#include "EditorView.h"
+#include "StrictHostFixture.h"
+#include "X11ParentWindow.h"
+
+namespace orvane::strict
+{
+namespace
+{
+
+using namespace std::chrono_literals;
+
+struct Closing
+{
+    const char* name;
+    EditorView::ClosingOrder order;
+};
+
+void PrintTo (const Closing& closing, std::ostream* out) { *out << closing.name; }
+
+class EditorClosing : public StrictHostTest, public ::testing::WithParamInterface<Closing> {};
+
+TEST_P (EditorClosing, LeavesNothingInTheHostsRunLoop)
+{
+    auto& instance = keep (makeRunningInstance());
+    const X11ParentWindow window (478, 582);
+
+    // The plug-in may keep a timer in the host application's run loop for as
+    // long as it lives; only what the editor registered must go with it.
+    const auto withoutEditor = host.getRunLoop().numberOfRegistrations();
+
+    {
+        EditorView editor (host, instance, window.getHandle());
+
+        for (int i = 0; i < 20; ++i)
+        {
+            instance.process (blockSize);
+            host.pump (50ms);
+        }
+
+        ASSERT_GT (host.getRunLoop().numberOfRegistrations(), withoutEditor)
+            << "the open editor never used the host's run loop, so this test shows nothing";
+
+        editor.close (GetParam().order);
+
+        // The host may destroy its window's run loop as soon as the view is gone from it.
+        EXPECT_EQ (host.getRunLoop().numberOfRegistrations(), withoutEditor)
+            << "the closed editor left event handlers or timers in the host's run loop";
+    }
+
+    // Audio and the UI thread keep running after the editor has gone.
+    instance.process (blockSize);
+    host.pump (100ms);
+}
+
+const Closing closings[] = {
+    { "FrameClearedBeforeRemoved", EditorView::ClosingOrder::frameClearedFirst },
+    { "RemovedBeforeFrameCleared", EditorView::ClosingOrder::removedFirst },
+};
+
+INSTANTIATE_TEST_SUITE_P (Orvane, EditorClosing, ::testing::ValuesIn (closings),
+                          [] (const auto& info) { return std::string (info.param.name); });
+
+} // namespace
+} // namespace orvane::strict

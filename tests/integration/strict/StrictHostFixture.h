@@ -1,0 +1,60 @@
+#pragma once
+
+#include "StrictInstance.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace orvane::strict
+{
+
+/** A strict host with the built bundle loaded. Whatever a test does, it fails if
+    the plug-in called the host off its UI thread, or left anything registered
+    with the host's run loop once its instances are gone.
+*/
+class StrictHostTest : public ::testing::Test
+{
+public:
+    static constexpr double sampleRate = 48000.0;
+    static constexpr int blockSize = 512;
+
+protected:
+    std::unique_ptr<StrictInstance> makeInstance()
+    {
+        return std::make_unique<StrictInstance> (host, VstModule::open (ORVANE_VST3_BUNDLE));
+    }
+
+    /** A new instance, started at the test rate and block size and past its first block. */
+    std::unique_ptr<StrictInstance> makeRunningInstance()
+    {
+        auto instance = makeInstance();
+        instance->start (sampleRate, blockSize);
+        instance->process (blockSize);
+        return instance;
+    }
+
+    /** Runs every instance's teardown before the host's own checks. */
+    void TearDown() override
+    {
+        instances.clear();
+
+        for (auto& call : host.getThreadCheck().callsOffTheUiThread())
+            ADD_FAILURE() << "the plug-in called " << call << " off the host's UI thread";
+
+        EXPECT_EQ (host.getRunLoop().numberOfRegistrations(), 0)
+            << "the plug-in left event handlers or timers in the host's run loop";
+    }
+
+    /** Instances that live until the fixture's checks. */
+    StrictInstance& keep (std::unique_ptr<StrictInstance> instance)
+    {
+        instances.push_back (std::move (instance));
+        return *instances.back();
+    }
+
+    StrictHost host;
+    std::vector<std::unique_ptr<StrictInstance>> instances;
+};
+
+} // namespace orvane::strict

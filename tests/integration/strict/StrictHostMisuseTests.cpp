@@ -1,0 +1,104 @@
+// Hosts that break the VST3 rules around process: no setupProcessing, more
+// samples than announced, missing buffers. The plug-in may answer with silence,
+// a pass-through or ordinary processing, but it must never crash or write
+// anything but finite, bounded samples. Each case runs in a child process, so a
+// crash shows up as that case's failure.
+
+#include "StrictHostFixture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <iostream>
+
+namespace orvane::strict
+{
+namespace
+{
+
+using namespace Steinberg;
+
+struct Misuse
+{
+    const char* name;
+    bool announceProcessing;                  // whether setupProcessing comes before activation
+    int numSamples;
+    std::function<void (StereoBlock&)> breakBuffers;
+};
+
+void PrintTo (const Misuse& misuse, std::ostream* out) { *out << misuse.name; }
+
+constexpr int announcedBlockSize = 256;
+
+/** Runs one misuse and exits: 0 if the plug-in survived it sanely, 1 if not. */
+[[noreturn]] void runAndExit (const Misuse& misuse)
+{
+    bool sane = true;
+    const auto fail = [&sane] (const std::string& why) { std::cerr << why << '\n'; sane = false; };
+
+    {
+        StrictHost host;
+        StrictInstance instance (host, VstModule::open (ORVANE_VST3_BUNDLE));
+
+        if (misuse.announceProcessing)
+            instance.start (StrictHostTest::sampleRate, announcedBlockSize);
+        else
+            instance.startWithoutSetup();
+
+        for (int call = 0; call < 3; ++call)
+        {
+            StereoBlock buffers (misuse.numSamples);
+
+            for (auto& channel : buffers.input)
+                std::fill (channel.begin(), channel.end(), 0.25f);
+
+            misuse.breakBuffers (buffers);
+            const auto result = instance.process (buffers.data);
+
+            if (result != kResultOk && result != kResultFalse)
+                fail ("process returned " + std::to_string (result));
+
+            for (auto& channel : buffers.output)
+                if (const auto bad = std::find_if (channel.begin(), channel.end(),
+                                                   [] (float x) { return ! std::isfinite (x) || std::abs (x) > 4.0f; });
+                    bad != channel.end())
+                    fail ("an output sample is " + std::to_string (*bad));
+        }
+
+        // A host keeps going after such a call: the plug-in must still process properly.
+        StereoBlock proper (announcedBlockSize);
+
+        if (instance.process (proper.data) != kResultOk)
+            fail ("an ordinary process call after the misuse failed");
+    }
+
+    std::_Exit (sane ? 0 : 1);
+}
+
+class MisbehavingHosts : public ::testing::TestWithParam<Misuse> {};
+
+TEST_P (MisbehavingHosts, NeverCrashThePlugIn)
+{
+    GTEST_FLAG_SET (death_test_style, "threadsafe");
+    EXPECT_EXIT (runAndExit (GetParam()), ::testing::ExitedWithCode (0), "");
+}
+
+const Misuse misuses[] = {
+    { "NoSetupProcessing", false, 512, [] (StereoBlock&) {} },
+    { "MoreSamplesThanAnnounced", true, 4 * announcedBlockSize, [] (StereoBlock&) {} },
+    { "NoBusesAtAll", true, announcedBlockSize,
+      [] (StereoBlock& b) { b.data.numInputs = b.data.numOutputs = 0; b.data.inputs = b.data.outputs = nullptr; } },
+    { "NoInputBus", true, announcedBlockSize, [] (StereoBlock& b) { b.data.numInputs = 0; b.data.inputs = nullptr; } },
+    { "NoOutputBus", true, announcedBlockSize, [] (StereoBlock& b) { b.data.numOutputs = 0; b.data.outputs = nullptr; } },
+    { "NullChannelArrays", true, announcedBlockSize,
+      [] (StereoBlock& b) { b.inputBus.channelBuffers32 = nullptr; b.outputBus.channelBuffers32 = nullptr; } },
+    { "NullChannelInAnArray", true, announcedBlockSize, [] (StereoBlock& b) { b.inputChannels[1] = b.outputChannels[1] = nullptr; } },
+    { "MonoBusesForAStereoLayout", true, announcedBlockSize, [] (StereoBlock& b) { b.inputBus.numChannels = b.outputBus.numChannels = 1; } },
+    { "NoSetupAndMoreThanTheDefaultBlock", false, 4096, [] (StereoBlock&) {} },
+};
+
+INSTANTIATE_TEST_SUITE_P (Orvane, MisbehavingHosts, ::testing::ValuesIn (misuses),
+                          [] (const auto& info) { return std::string (info.param.name); });
+
+} // namespace
+} // namespace orvane::strict
