@@ -214,17 +214,25 @@ void HostNotifier::deliver()
         restartOnHold = wasOnHold;
     }
 
-    if (const auto mask = valuesToReread.exchange (0); mask != 0 && controller != nullptr)
-    {
-        writeValuesIntoController (mask);
-        restartFlags.fetch_or (Steinberg::Vst::kParamValuesChanged);
-    }
+    writeRereadValuesIntoController();
 
     const auto flags = restartFlags.exchange (0);
 
     if (flags != 0)
         if (auto* handler = handlerForThisThread())
             handler->restartComponent (flags);
+}
+
+juce::uint64 HostNotifier::writeRereadValuesIntoController()
+{
+    const auto mask = valuesToReread.exchange (0);
+
+    if (mask == 0 || controller == nullptr)
+        return 0;
+
+    writeValuesIntoController (mask);
+    restartFlags.fetch_or (Steinberg::Vst::kParamValuesChanged);
+    return mask;
 }
 
 void HostNotifier::writeValuesIntoController (juce::uint64 mask)
@@ -266,7 +274,7 @@ Steinberg::Vst::ParamID HostNotifier::programParameterId()
 }
 
 //==============================================================================
-HostNotifier::HostCall::HostCall (HostNotifier& n) : notifier (n), onHostThread (n.isHostThread())
+HostNotifier::HostCall::HostCall (HostNotifier& n, Kind k) : notifier (n), kind (k), onHostThread (n.isHostThread())
 {
     if (onHostThread)
         ++notifier.hostCallDepth;
@@ -274,8 +282,19 @@ HostNotifier::HostCall::HostCall (HostNotifier& n) : notifier (n), onHostThread 
 
 HostNotifier::HostCall::~HostCall()
 {
-    if (onHostThread && --notifier.hostCallDepth == 0)
+    if (! onHostThread || --notifier.hostCallDepth != 0)
+        return;
+
+    if (kind == Kind::ordinary)
+    {
         notifier.deliver();
+        return;
+    }
+
+    // The controller holds the new values before the host's write returns, and
+    // the next block hands them back as output parameter changes, which a host
+    // shows without waiting for the restart.
+    notifier.valuesToAnnounce.fetch_or (notifier.writeRereadValuesIntoController());
 }
 
 //==============================================================================

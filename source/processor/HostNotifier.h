@@ -28,6 +28,8 @@ namespace orvane
       switch or un-mute made by the host or by a click in the editor), they are
       written into the controller and the host is asked to re-read every value
       (restartComponent with kParamValuesChanged) once the host's call is over;
+      after a program change the values also go out as output parameter changes
+      of the next processed block, and the restart waits (see HostCall);
     - set anywhere else (a switch automated during processing), they go to the
       controller from processBlock, after the host's changes for the block were
       applied, so that the framework hands them back as output parameter
@@ -81,15 +83,30 @@ public:
     void deliver();
 
     /** Marks a call from the host into the processor; when the outermost one on
-        the host's thread ends, whatever it changed is delivered. */
+        the host's thread ends, whatever it changed is passed on as its kind allows. */
     class HostCall
     {
     public:
-        explicit HostCall (HostNotifier& n);
+        enum class Kind
+        {
+            /** Everything is delivered, restarts included, before the call returns. */
+            ordinary,
+
+            /** A program change. A host may hold its own locks around it: Ardour 7
+                holds its process lock while it loads a program, and its
+                restartComponent takes the same lock. So the values go into the
+                controller, and out as output parameter changes with the next
+                processed block; the restart waits for the next delivery on the
+                host's thread outside a program change. */
+            programChange
+        };
+
+        HostCall (HostNotifier& n, Kind k);
         ~HostCall();
 
     private:
         HostNotifier& notifier;
+        const Kind kind;
         const bool onHostThread;
         JUCE_DECLARE_NON_COPYABLE (HostCall)
     };
@@ -105,6 +122,7 @@ private:
     bool isMessageThread() const noexcept;
     bool mayDeliverOnThisThread() const noexcept;
     bool isQuietThread() const noexcept;
+    juce::uint64 writeRereadValuesIntoController();   // returns the values written
     void writeValuesIntoController (juce::uint64 mask);
     Steinberg::Vst::ParamID programParameterId();
     Steinberg::Vst::IComponentHandler* handlerForThisThread() const noexcept;

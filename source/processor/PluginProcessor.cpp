@@ -116,7 +116,7 @@ bool OrvaneAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) c
 
 juce::AudioProcessorEditor* OrvaneAudioProcessor::createEditor()
 {
-    const HostNotifier::HostCall call (hostNotifier);
+    const HostNotifier::HostCall call (hostNotifier, HostNotifier::HostCall::Kind::ordinary);
     return new OrvaneAudioProcessorEditor (*this, programs[currentProgram.load (std::memory_order_relaxed)]);
 }
 

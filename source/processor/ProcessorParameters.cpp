@@ -12,7 +12,7 @@ namespace
 //==============================================================================
 void OrvaneAudioProcessor::parameterChanged (const juce::String& parameterID, float newValue)
 {
-    const HostNotifier::HostCall call (hostNotifier);
+    const HostNotifier::HostCall call (hostNotifier, HostNotifier::HostCall::Kind::ordinary);
 
     // A host can send anything; a non-finite value must never reach the engine,
     // the presets or an int conversion, so the previous value simply stays.

@@ -102,7 +102,8 @@ namespace
 //==============================================================================
 void OrvaneAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    const HostNotifier::HostCall call (hostNotifier);   // a host saving its project should hold our values first
+    // A host saving its project should hold our values first.
+    const HostNotifier::HostCall call (hostNotifier, HostNotifier::HostCall::Kind::ordinary);
     const auto text = writeStateText (makeSavedState());
     destData.replaceAll (text.c_str(), text.size() + 1);   // the NUL that ends the text belongs to the block
 }
@@ -147,7 +148,7 @@ SavedState OrvaneAudioProcessor::makeSavedState() const
 //==============================================================================
 void OrvaneAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    const HostNotifier::HostCall call (hostNotifier);
+    const HostNotifier::HostCall call (hostNotifier, HostNotifier::HostCall::Kind::ordinary);
     hasRunOrLoaded = true;
 
     try

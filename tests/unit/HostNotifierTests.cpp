@@ -159,6 +159,7 @@ struct HostCallCase
     int reread;               // one parameter the host must re-read
     float rereadValue;
     const char* heardAlone;   // the only parameter the controller may hear (the one the host set), or nullptr
+    bool restartWaits = false; // true where the host may hold its own locks during the call
 };
 
 class ValuesSetInAnswerToTheHost : public Vst3HostNotification,
@@ -173,8 +174,14 @@ TEST_P (ValuesSetInAnswerToTheHost, AreReReadOnceTheCallEndsAndNeverEdits)
     handler.restarts.clear();
 
     c.hostCall (processor);
-
     EXPECT_EQ (handler.edits.load(), 0);
+
+    if (c.restartWaits)
+    {
+        EXPECT_TRUE (handler.restarts.empty()) << "Ardour 7 would wait for its own process lock here, forever";
+        engine.deliverToHost();
+    }
+
     ASSERT_EQ (handler.restarts.size(), 1u);
     EXPECT_EQ (handler.restarts[0], (int32) Vst::kParamValuesChanged);
 
@@ -195,7 +202,7 @@ const HostCallCase hostCallCases[] = {
     { "ProgramChange",
       [] (OrvaneAudioProcessor& p) { store (p.programs[3].bandGains[2], 0.3f); },
       [] (OrvaneAudioProcessor& p) { p.setCurrentProgram (3); },
-      ParameterIds::gainIndex (2), 0.3f, nullptr },
+      ParameterIds::gainIndex (2), 0.3f, nullptr, true },
 
     { "Unmute",
       [] (OrvaneAudioProcessor& p) { hostSets (p, "b1gain", 0.0f); hostSets (p, "b1mute", 1.0f); },
@@ -265,6 +272,24 @@ TEST_F (Vst3HostNotification, ValuesAnAutomatedSwitchSetGoBackWithTheSameBlock)
 
     for (int index = 0; index < ParameterIds::numParameters; ++index)
         EXPECT_FALSE (engine.isPending (index)) << ParameterIds::all()[index];
+}
+
+TEST_F (Vst3HostNotification, AProgramsValuesGoBackWithTheNextBlock)
+{
+    prepare();
+    store (processor.programs[3].bandGains[2], 0.3f);
+    processor.setCurrentProgram (3);
+    controller.heard.clear();
+
+    // Until its restart can be delivered, the host learns of the program's
+    // values as output parameter changes of the next block.
+    std::thread audio ([&] { processSilence (1); });
+    audio.join();
+
+    ASSERT_EQ (controller.heard.count (ParameterIds::gainIndex (2)), 1u);
+    EXPECT_FLOAT_EQ (controller.heard.at (ParameterIds::gainIndex (2)), 0.3f);
+    EXPECT_EQ (controller.heardOn.count (std::this_thread::get_id()), 0u);
+    EXPECT_EQ (handler.edits.load(), 0);
 }
 
 TEST_F (Vst3HostNotification, ALatencyChangedDuringPlaybackRestartsFromTheHostsRunLoop)

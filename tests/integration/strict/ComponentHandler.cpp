@@ -34,6 +34,10 @@ tresult PLUGIN_API ComponentHandler::restartComponent (int32 flags)
 {
     threads.record ("IComponentHandler::restartComponent " + std::to_string (flags));
 
+    if (programChangeDepth > 0 && threads.isUiThread())
+        threads.refuse ("IComponentHandler::restartComponent " + std::to_string (flags)
+                        + " from inside the host's program change");
+
     if ((flags & Vst::kParamValuesChanged) != 0)
         parameters.reread (controller);
 

@@ -25,6 +25,20 @@ public:
     /** How many edits the plug-in has announced so far. */
     int numberOfEdits() const   { return edits.load(); }
 
+    /** Marks the host's write of the program-change parameter. Ardour 7 holds its
+        process lock while it loads a program, and its restartComponent takes the
+        same lock: a restart from inside never returns there, so this host
+        refuses one. UI thread. */
+    class ProgramChange
+    {
+    public:
+        explicit ProgramChange (ComponentHandler& h) : handler (h)  { ++handler.programChangeDepth; }
+        ~ProgramChange()                                            { --handler.programChangeDepth; }
+
+    private:
+        ComponentHandler& handler;
+    };
+
     Steinberg::tresult PLUGIN_API beginEdit (Steinberg::Vst::ParamID id) override;
     Steinberg::tresult PLUGIN_API performEdit (Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue value) override;
     Steinberg::tresult PLUGIN_API endEdit (Steinberg::Vst::ParamID id) override;
@@ -36,6 +50,7 @@ private:
     Steinberg::Vst::IEditController& controller;
     Steinberg::Vst::IAudioProcessor& processor;
     std::atomic<int> edits { 0 };
+    int programChangeDepth = 0;   // UI thread only
 };
 
 } // namespace orvane::strict

@@ -42,6 +42,9 @@ protected:
         for (auto& call : host.getThreadCheck().callsOffTheUiThread())
             ADD_FAILURE() << "the plug-in called " << call << " off the host's UI thread";
 
+        for (auto& call : host.getThreadCheck().callsRefused())
+            ADD_FAILURE() << "the plug-in called " << call;
+
         EXPECT_EQ (host.getRunLoop().numberOfRegistrations(), 0)
             << "the plug-in left event handlers or timers in the host's run loop";
     }

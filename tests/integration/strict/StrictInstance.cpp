@@ -174,7 +174,17 @@ HostParameters::Info StrictInstance::programChange() const
 void StrictInstance::setFromHost (Vst::ParamID parameter, double value)
 {
     parameters.show (parameter, value);
-    controller->setParamNormalized (parameter, value);
+
+    if (parameter == programChange().id)
+    {
+        const ComponentHandler::ProgramChange change (*handler);
+        controller->setParamNormalized (parameter, value);
+    }
+    else
+    {
+        controller->setParamNormalized (parameter, value);
+    }
+
     parameters.sendAtNextProcess (parameter, value);
 }
 

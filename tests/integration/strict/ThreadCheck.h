@@ -8,10 +8,11 @@
 namespace orvane::strict
 {
 
-/** The host's record of where the plug-in called it. A VST3 host expects every
-    call from the plug-in's controller side (component handler, run loop, plug
-    frame) on its UI thread, the thread that created this object; every other
-    call is kept so that a test can fail on it.
+/** The host's record of where, and from inside what, the plug-in called it. A
+    VST3 host expects every call from the plug-in's controller side (component
+    handler, run loop, plug frame) on its UI thread, the thread that created this
+    object; every other call is kept so that a test can fail on it, and so is
+    every call that a real host would not survive where it came.
 */
 class ThreadCheck
 {
@@ -30,6 +31,13 @@ public:
         offThreadCalls.push_back (callback);
     }
 
+    /** Notes a call that a real host would not survive, whatever its thread. */
+    void refuse (const std::string& callback)
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        refusedCalls.push_back (callback);
+    }
+
     /** Every call that came from another thread than the UI thread, in order. */
     std::vector<std::string> callsOffTheUiThread() const
     {
@@ -37,10 +45,18 @@ public:
         return offThreadCalls;
     }
 
+    /** Every call noted by refuse, in order. */
+    std::vector<std::string> callsRefused() const
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        return refusedCalls;
+    }
+
 private:
     const std::thread::id uiThread;
     mutable std::mutex mutex;
     std::vector<std::string> offThreadCalls;
+    std::vector<std::string> refusedCalls;
 };
 
 } // namespace orvane::strict
