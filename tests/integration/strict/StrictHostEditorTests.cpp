@@ -31,7 +31,10 @@ TEST_P (EditorClosing, LeavesNothingInTheHostsRunLoop)
     // long as it lives; only what the editor registered must go with it.
     const auto withoutEditor = host.getRunLoop().numberOfRegistrations();
 
+    // Opened a second time, a new view must find the run loop again and leave it again.
+    for (const auto* opening : { "first opening", "second opening" })
     {
+        SCOPED_TRACE (opening);
         EditorView editor (host, instance, window.getHandle());
 
         for (int i = 0; i < 20; ++i)
