@@ -7,14 +7,19 @@
 # frame again. Some hosts (Steinberg's example editor host among them) clear the
 # frame with setFrame (nullptr) before calling removed(); JUCE then finds no run
 # loop, and the descriptors stay registered with the host's run loop after the
-# view has gone (such a host crashes when it destroys its run loop at exit). Only
-# the wrapper's editor view holds the frame and JUCE's event handler, so the fix
-# has to be made there.
+# view has gone (such a host crashes when it destroys its run loop at exit).
+# And the event handler that all open views of the plug-in share drops a run
+# loop altogether when any one view leaves it, so other views still open in the
+# same host are no longer served by it. Only the wrapper holds the frame and that
+# event handler, so the fix has to be made there.
 #
-# What changes, in JuceVST3Editor only:
-#  - setFrame (nullptr) while the view is attached first unregisters from the run
-#    loop of the frame being cleared, so removed() has nothing left to do;
-#  - removed() without a frame no longer asks a missing frame for its run loop.
+# What changes:
+#  - in JuceVST3Editor, setFrame (nullptr) while the view is attached first
+#    unregisters from the run loop of the frame being cleared, so removed() has
+#    nothing left to do;
+#  - removed() without a frame no longer asks a missing frame for its run loop;
+#  - the shared event handler forgets one view's use of a run loop when that view
+#    leaves it, and keeps serving the loop while other views still use it.
 # Either closing order then leaves the host's run loop as it was, and a view
 # attached again to a new frame registers with that frame's run loop as before.
 #
@@ -81,6 +86,16 @@ function (orvane_amend_juce_vst3_wrapper plugin_target)
            #endif
 
             return CPluginView::removed();")
+
+    _orvane_amend_once (wrapper
+"            refreshAttachedEventLoop ([this, runLoop] { hostRunLoops.erase (runLoop); });"
+"            refreshAttachedEventLoop ([this, runLoop]
+            {
+                const auto use = hostRunLoops.find (runLoop);
+
+                if (use != hostRunLoops.end())
+                    hostRunLoops.erase (use);
+            });")
 
     # Written only when it differs, so reconfiguring does not rebuild the wrapper.
     file (WRITE "${amendedWrapper}.new" "${wrapper}")

@@ -58,6 +58,32 @@ TEST_P (EditorClosing, LeavesNothingInTheHostsRunLoop)
     host.pump (100ms);
 }
 
+TEST_P (EditorClosing, LeavesAnotherOpenEditorInTheHostsRunLoop)
+{
+    auto& first = keep (makeRunningInstance());
+    auto& second = keep (makeRunningInstance());
+    const X11ParentWindow firstWindow (478, 582), secondWindow (478, 582);
+
+    const auto withoutEditors = host.getRunLoop().numberOfRegistrations();
+
+    EditorView stillOpen (host, second, secondWindow.getHandle());
+
+    {
+        EditorView closing (host, first, firstWindow.getHandle());
+        host.pump (200ms);
+
+        ASSERT_GT (host.getRunLoop().numberOfRegistrations(), withoutEditors)
+            << "the open editors never used the host's run loop, so this test shows nothing";
+
+        closing.close (GetParam().order);
+    }
+
+    // Both views share the plug-in's event handlers and the host's run loop: the
+    // editor still open must keep being served by that loop.
+    EXPECT_GT (host.getRunLoop().numberOfRegistrations(), withoutEditors)
+        << "closing one editor took the other's event handlers out of the host's run loop";
+}
+
 const Closing closings[] = {
     { "FrameClearedBeforeRemoved", EditorView::ClosingOrder::frameClearedFirst },
     { "RemovedBeforeFrameCleared", EditorView::ClosingOrder::removedFirst },
