@@ -31,7 +31,10 @@ TEST_P (EditorClosing, LeavesNothingInTheHostsRunLoop)
     // long as it lives; only what the editor registered must go with it.
     const auto withoutEditor = host.getRunLoop().numberOfRegistrations();
 
+    // Opened a second time, a new view must find the run loop again and leave it again.
+    for (const auto* opening : { "first opening", "second opening" })
     {
+        SCOPED_TRACE (opening);
         EditorView editor (host, instance, window.getHandle());
 
         for (int i = 0; i < 20; ++i)
@@ -53,6 +56,32 @@ TEST_P (EditorClosing, LeavesNothingInTheHostsRunLoop)
     // Audio and the UI thread keep running after the editor has gone.
     instance.process (blockSize);
     host.pump (100ms);
+}
+
+TEST_P (EditorClosing, LeavesAnotherOpenEditorInTheHostsRunLoop)
+{
+    auto& first = keep (makeRunningInstance());
+    auto& second = keep (makeRunningInstance());
+    const X11ParentWindow firstWindow (478, 582), secondWindow (478, 582);
+
+    const auto withoutEditors = host.getRunLoop().numberOfRegistrations();
+
+    EditorView stillOpen (host, second, secondWindow.getHandle());
+
+    {
+        EditorView closing (host, first, firstWindow.getHandle());
+        host.pump (200ms);
+
+        ASSERT_GT (host.getRunLoop().numberOfRegistrations(), withoutEditors)
+            << "the open editors never used the host's run loop, so this test shows nothing";
+
+        closing.close (GetParam().order);
+    }
+
+    // Both views share the plug-in's event handlers and the host's run loop: the
+    // editor still open must keep being served by that loop.
+    EXPECT_GT (host.getRunLoop().numberOfRegistrations(), withoutEditors)
+        << "closing one editor took the other's event handlers out of the host's run loop";
 }
 
 const Closing closings[] = {
