@@ -191,6 +191,7 @@ private:
     int32_t pressedChooser = -1;
     int32_t pressedButton = -1;
     bool pressedDraggable = false;
+    bool pressedListHadSlidIn = false;   // the press began on a chooser list that had fully slid in
     juce::RangedAudioParameter* gestureParameter = nullptr;   // set from beginChangeGesture to its end
 
     std::unique_ptr<EditorPlatform> platform = EditorPlatform::createDefault();
