@@ -277,6 +277,41 @@ TEST_F (MouseEditing, DoubleClickResetsACrossoverWithinItsNeighbours)
     }
 }
 
+// Each crossover resets to its own quarter of the axis; with its neighbours far away
+// nothing limits the reset, so a wrong quarter cannot hide behind a limit.
+TEST_F (MouseEditing, DoubleClickResetsEachCrossoverToItsQuarter)
+{
+    struct Case
+    {
+        int k;
+        float start[3];
+        float reset;
+    };
+
+    const Case cases[] {
+        { 0, { 0.10f, 0.60f, 0.90f }, 0.25f },
+        { 1, { 0.10f, 0.30f, 0.90f }, 0.50f },
+        { 2, { 0.10f, 0.20f, 0.95f }, 0.75f }
+    };
+
+    for (const auto& c : cases)
+    {
+        for (const auto useHandle : { false, true })
+        {
+            SCOPED_TRACE (testing::Message() << "crossover " << c.k + 1 << (useHandle ? " handle" : " knob"));
+
+            for (int n = 0; n < 3; ++n)
+                set (ParameterIds::crossover (n + 1), c.start[n]);
+
+            forgetHistory();
+            doubleClickAt (useHandle ? handle (c.k) : crossoverKnob (c.k + 1));
+
+            for (int n = 0; n < 3; ++n)
+                EXPECT_FLOAT_EQ (normalised ("b" + juce::String (n + 1) + "cross"), n == c.k ? c.reset : c.start[n]) << "crossover " << n + 1;
+        }
+    }
+}
+
 TEST_F (MouseEditing, AClickOnAKnobWithoutMovementFramesAGestureAndChangesNothing)
 {
     const auto before = allValues();
@@ -615,6 +650,34 @@ TEST_F (MouseEditing, AListRowChoosesOnlyForAPressThatBeginsOnceTheListIsIn)
     EXPECT_EQ (access->currentView().modules[9].moduleType, (int) ModuleType::hardClip);
     EXPECT_EQ (normalised (ParameterIds::moduleType (2, 1)), 2.0f / 16.0f);
     EXPECT_FALSE (access->chooserOpen()[2]);
+}
+
+TEST_F (MouseEditing, EachBandButtonSwitchesItsOwnParameterAndNothingElse)
+{
+    const char* const buttons[] { "mute", "solo", "bypass" };
+
+    for (int b = 0; b < numBands; ++b)
+    {
+        for (int k = 0; k < 3; ++k)
+        {
+            const auto id = "b" + juce::String (b) + buttons[k];
+            const auto index = processor.parameters.getParameter (id)->getParameterIndex();
+
+            for (const auto on : { true, false })
+            {
+                SCOPED_TRACE (testing::Message() << "band " << b << " " << buttons[k] << (on ? " on" : " off"));
+                forgetHistory();
+                auto expected = allValues();
+                expected[(size_t) index] = on ? 1.0f : 0.0f;
+
+                clickAt (bandButton (b, k));
+
+                EXPECT_EQ (allValues(), expected);
+                EXPECT_EQ (host.valuesOf (index), std::vector<float> { on ? 1.0f : 0.0f });
+                EXPECT_EQ (host.count (Kind::value), 1) << "the host heard of another parameter";
+            }
+        }
+    }
 }
 
 TEST_F (MouseEditing, TheMuteButtonOfABandSilencedByItsGainBringsTheGainBack)
