@@ -56,6 +56,9 @@ public:
     /** The maker's web page, opened from the logo. */
     static const char* const makerWebPage;
 
+    /** The log line for a web page that could not be opened. */
+    static juce::String unopenedWebPageMessage (const juce::String& address)   { return "Could not open page " + address; }
+
 private:
     friend class EditorTestAccess;
 
