@@ -6,19 +6,46 @@
 #include "EditorFixture.h"
 #include "editor/WebPageLauncher.h"
 
-#include <sys/wait.h>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+#include <unistd.h>
 
 namespace orvane::test
 {
 namespace
 {
 
-/** True while this process has a child, running or exited and not yet waited for
-    (a zombie); waits for none and reaps none. */
-bool hasChildProcess()
+/** The ids of this process's children, running or exited and not yet waited for
+    (zombies), read from /proc; waits for none. The tests compare sets rather than
+    expect none, since the framework may leave children of its own (it runs gsettings
+    when it first looks at the display). */
+std::set<int> childProcesses()
 {
-    siginfo_t info {};
-    return waitid (P_ALL, 0, &info, WEXITED | WNOHANG | WNOWAIT) == 0;
+    std::set<int> children;
+    const auto self = getpid();
+
+    for (const auto& entry : juce::RangedDirectoryIterator (juce::File ("/proc"), false, "*", juce::File::findDirectories))
+    {
+        const auto pid = entry.getFile().getFileName().getIntValue();
+
+        if (pid <= 0)
+            continue;
+
+        // "pid (command) state ppid ...": the command may hold blanks and parentheses.
+        // The file reports a size of 0, so it is read as a stream to its end.
+        std::ifstream statFile (entry.getFile().getChildFile ("stat").getFullPathName().toStdString());
+        const std::string stat { std::istreambuf_iterator<char> (statFile), {} };
+        std::istringstream afterCommand (stat.substr (std::min (stat.rfind (')'), stat.size()) + 1));
+        std::string state;
+        int parent = 0;
+
+        if (afterCommand >> state >> parent && parent == self)
+            children.insert (pid);
+    }
+
+    return children;
 }
 
 /** Calls poll until it returns true or five seconds have passed. */
@@ -82,19 +109,18 @@ TEST (WebPageLauncher, ReportsEachPageNoOpenerOpenedAndLeavesNoChildProcess)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        ASSERT_FALSE (hasChildProcess()) << "a child process was left before this case";
-
+        const auto childrenBefore = childProcesses();
         WebPageLauncher launcher (c.opener);
 
         for (int click = 0; click < 3; ++click)
             launcher.open (page);
 
-        EXPECT_FALSE (hasChildProcess()) << "opening the page left a child process";
+        EXPECT_EQ (childProcesses(), childrenBefore) << "opening the page left a child process";
 
         const auto failures = failuresOnceSettled (launcher);
         EXPECT_EQ (launcher.numAwaited(), 0);
         EXPECT_EQ (failures, c.opens ? juce::StringArray() : juce::StringArray (page, page, page));
-        EXPECT_FALSE (hasChildProcess()) << "a child process was left once the openers had ended";
+        EXPECT_EQ (childProcesses(), childrenBefore) << "a child process was left once the openers had ended";
         EXPECT_TRUE (launcher.takeFailures().isEmpty()) << "a failure is reported once";
     }
 }
@@ -118,16 +144,17 @@ TEST (WebPageLauncher, AnOpenerStillRunningAfterTheTimeoutOpenedThePage)
 {
     const OpenerScript browserInForeground ("sleep 2; exit 1");
     WebPageLauncher launcher (browserInForeground.path(), 200);
+    const auto childrenBefore = childProcesses();
     const auto start = juce::Time::getMillisecondCounter();
 
     launcher.open (page);
-    EXPECT_FALSE (hasChildProcess());
+    EXPECT_EQ (childProcesses(), childrenBefore);
 
     const auto failures = failuresOnceSettled (launcher);
     EXPECT_TRUE (failures.isEmpty());
     EXPECT_EQ (launcher.numAwaited(), 0);
     EXPECT_LT (juce::Time::getMillisecondCounter() - start, 1500u) << "the launcher waited for the opener to end";
-    EXPECT_FALSE (hasChildProcess());
+    EXPECT_EQ (childProcesses(), childrenBefore);
 }
 
 //==============================================================================
@@ -166,14 +193,14 @@ TEST_F (LogoWebPage, ClicksOnTheLogoLeaveNoChildProcessAndTellAPageThatDidNotOpe
     for (const auto opens : { true, false })
     {
         SCOPED_TRACE (opens ? "the opener opens the page" : "the opener is missing");
-        ASSERT_FALSE (hasChildProcess());
+        const auto childrenBefore = childProcesses();
         useDesktopPlatform (opens ? "true" : "/nonexistent/xdg-open");
         const auto linesBefore = logLinesSaying (message);
 
         for (int click = 0; click < 3; ++click)
             clickAt (logo());
 
-        EXPECT_FALSE (hasChildProcess()) << "a click on the logo left a child process";
+        EXPECT_EQ (childProcesses(), childrenBefore) << "a click on the logo left a child process";
 
         const auto expectedLines = linesBefore + (opens ? 0 : 3);
 
@@ -183,7 +210,7 @@ TEST_F (LogoWebPage, ClicksOnTheLogoLeaveNoChildProcessAndTellAPageThatDidNotOpe
         pollUntil ([&] { tick(); return logLinesSaying (message) >= expectedLines; });
 
         EXPECT_EQ (logLinesSaying (message), expectedLines);
-        EXPECT_FALSE (hasChildProcess());
+        EXPECT_EQ (childProcesses(), childrenBefore);
     }
 }
 
