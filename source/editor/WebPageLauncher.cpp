@@ -87,21 +87,24 @@ namespace
         return result;
     }
 
-    /** Waits for the shell, which exits as soon as it has started the subshell.
-        True when it exited normally, also when the host has children reaped for it. */
-    bool reapShell (pid_t pid)
+    /** Collects the shell's exit, waiting for it when asked to; the shell exits as soon
+        as it has started the subshell. Returns the process id while the shell still
+        runs, else 0; failed is set when the shell itself failed (then no subshell
+        reports). A host that has its children reaped for it leaves nothing to collect. */
+    pid_t collectShell (pid_t shell, bool wait, bool& failed)
     {
         int status = 0;
         pid_t result;
 
         do
-            result = waitpid (pid, &status, 0);
+            result = waitpid (shell, &status, wait ? 0 : WNOHANG);
         while (result < 0 && errno == EINTR);
 
-        if (result < 0)
-            return errno == ECHILD;
+        if (result == 0)
+            return shell;
 
-        return WIFEXITED (status) && WEXITSTATUS (status) == 0;
+        failed = result > 0 && ! (WIFEXITED (status) && WEXITSTATUS (status) == 0);
+        return 0;
     }
 
     /** The opener's exit status as the subshell wrote it: digits and a newline. */
@@ -113,9 +116,17 @@ namespace
 
 WebPageLauncher::~WebPageLauncher()
 {
-    // A subshell that reports later finds the pipe closed and ends.
+    // A shell still starting its subshell is waited for, which takes a moment at most;
+    // a subshell that reports later finds the pipe closed and ends.
     for (auto& opener : awaited)
+    {
+        bool failed = false;
+
+        if (opener.shell != 0)
+            collectShell (opener.shell, true, failed);
+
         close (opener.statusPipe);
+    }
 }
 
 void WebPageLauncher::open (const juce::String& address)
@@ -128,22 +139,38 @@ void WebPageLauncher::open (const juce::String& address)
         return;
     }
 
-    pid_t pid = 0;
-    const auto spawnError = spawnShell (pid, statusPipe[1], program, address);
+    pid_t shell = 0;
+    const auto spawnError = spawnShell (shell, statusPipe[1], program, address);
     close (statusPipe[1]);
 
-    if (spawnError != 0 || ! reapShell (pid))
+    if (spawnError != 0)
     {
         close (statusPipe[0]);
         failures.add (address);
         return;
     }
 
-    awaited.push_back ({ statusPipe[0], address, juce::Time::getMillisecondCounter(), {} });
+    // The shell is collected by takeFailures(), so that a click never waits for it.
+    awaited.push_back ({ shell, statusPipe[0], address, juce::Time::getMillisecondCounter(), {} });
 }
 
 bool WebPageLauncher::settle (AwaitedOpener& opener, juce::uint32 nowMs)
 {
+    if (opener.shell != 0)
+    {
+        bool failed = false;
+        opener.shell = collectShell (opener.shell, false, failed);
+
+        if (failed)
+        {
+            failures.add (opener.address);
+            return true;
+        }
+
+        if (opener.shell != 0)
+            return false;
+    }
+
     char buffer[16];
 
     for (;;)

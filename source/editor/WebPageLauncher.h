@@ -12,10 +12,10 @@ namespace orvane
     learns whether the opener failed, without leaving a child process in the host.
 
     open() starts /bin/sh, which starts the opener in a background subshell and exits
-    at once; open() waits for that shell alone, which takes a millisecond or two. The
-    subshell is thereby orphaned: the system reaps it, not the host. It waits for the
-    opener and writes the opener's exit status into a pipe, which takeFailures() reads
-    without blocking.
+    at once; takeFailures() collects that shell, or the destructor waits the moment it
+    takes. The subshell is thereby orphaned: the system reaps it, not the host. It
+    waits for the opener and writes the opener's exit status into a pipe, which
+    takeFailures() reads without blocking.
 
     On Windows the shell opens the page with the default browser and says at once
     whether it could.
@@ -33,7 +33,8 @@ public:
     /** Stops listening to openers still running; they run on. */
     ~WebPageLauncher();
 
-    /** Starts opening the address in a browser and returns at once. */
+    /** Starts opening the address in a browser and returns at once; call
+        takeFailures() from time to time, which also collects the processes started. */
     void open (const juce::String& address);
 
     /** The addresses that could not be opened since the last call, in the order found: the
@@ -41,12 +42,14 @@ public:
         a failure status (xdg-open exits with 3 when it finds no browser). Never blocks. */
     juce::StringArray takeFailures();
 
-    /** How many openers are started but have neither reported nor timed out. */
+    /** How many openers are started but have neither reported nor timed out; until
+        then the shell that started one may still be a child of this process. */
     int numAwaited() const noexcept   { return (int) awaited.size(); }
 
 private:
     struct AwaitedOpener
     {
+        int shell;             // process id of the shell until it is collected, then 0
         int statusPipe;        // read end, non-blocking
         juce::String address;
         juce::uint32 startMs;
