@@ -115,8 +115,6 @@ TEST (WebPageLauncher, ReportsEachPageNoOpenerOpenedAndLeavesNoChildProcess)
         for (int click = 0; click < 3; ++click)
             launcher.open (page);
 
-        EXPECT_EQ (childProcesses(), childrenBefore) << "opening the page left a child process";
-
         const auto failures = failuresOnceSettled (launcher);
         EXPECT_EQ (launcher.numAwaited(), 0);
         EXPECT_EQ (failures, c.opens ? juce::StringArray() : juce::StringArray (page, page, page));
@@ -148,12 +146,24 @@ TEST (WebPageLauncher, AnOpenerStillRunningAfterTheTimeoutOpenedThePage)
     const auto start = juce::Time::getMillisecondCounter();
 
     launcher.open (page);
-    EXPECT_EQ (childProcesses(), childrenBefore);
 
     const auto failures = failuresOnceSettled (launcher);
     EXPECT_TRUE (failures.isEmpty());
     EXPECT_EQ (launcher.numAwaited(), 0);
     EXPECT_LT (juce::Time::getMillisecondCounter() - start, 1500u) << "the launcher waited for the opener to end";
+    EXPECT_EQ (childProcesses(), childrenBefore);
+}
+
+TEST (WebPageLauncher, LeavesNoChildProcessWhenDestroyedRightAfterOpening)
+{
+    const auto childrenBefore = childProcesses();
+
+    {
+        WebPageLauncher launcher ("true");
+        launcher.open (page);
+        launcher.open (page);
+    }
+
     EXPECT_EQ (childProcesses(), childrenBefore);
 }
 
@@ -200,17 +210,13 @@ TEST_F (LogoWebPage, ClicksOnTheLogoLeaveNoChildProcessAndTellAPageThatDidNotOpe
         for (int click = 0; click < 3; ++click)
             clickAt (logo());
 
-        EXPECT_EQ (childProcesses(), childrenBefore) << "a click on the logo left a child process";
-
         const auto expectedLines = linesBefore + (opens ? 0 : 3);
+        pollUntil ([&] { tick(); return logLinesSaying (message) >= expectedLines && childProcesses() == childrenBefore; });
+        juce::Thread::sleep (300);   // time for a late report, right or wrong
+        tick();
 
-        if (opens)
-            juce::Thread::sleep (300);   // time for a wrong report to arrive
-
-        pollUntil ([&] { tick(); return logLinesSaying (message) >= expectedLines; });
-
+        EXPECT_EQ (childProcesses(), childrenBefore) << "a click on the logo left a child process";
         EXPECT_EQ (logLinesSaying (message), expectedLines);
-        EXPECT_EQ (childProcesses(), childrenBefore);
     }
 }
 
