@@ -46,6 +46,7 @@ list (TRANSFORM ORVANE_DSP_SOURCES PREPEND ${ORVANE_SOURCE_DIR}/processor/dsp/)
 set (ORVANE_EDITOR_SOURCES
     PluginEditor.cpp
     EditorPlatform.cpp
+    WebPageLauncher.cpp
     ModuleTypeTable.cpp
     EditorViews.cpp
     EditorLayout.cpp

@@ -124,6 +124,11 @@ void OrvaneAudioProcessorEditor::timerCallback()
 
     scrollPhase = std::fmod (scrollPhase + 0.0005f, 1.0f);
 
+    // The browser is started in the background; a page that did not open is told in
+    // the log, since the user would otherwise see nothing happen.
+    for (const auto& address : platform->takeUnopenedWebPages())
+        audioProcessor.messageLog.addMessage (unopenedWebPageMessage (address));
+
     openGLContext.triggerRepaint();
 }
 

@@ -115,6 +115,7 @@ void OrvaneAudioProcessorEditor::mouseDown (const juce::MouseEvent& event)
     pressedChooser = hoverChooser;
     pressedButton = hoverButton;
     pressedDraggable = false;
+    pressedListHadSlidIn = hoverChooser >= 0 && chooserOpenness[hoverChooser] >= 1.0f;
     mouseIsDown = true;
 
     if (overEyes)
@@ -242,7 +243,10 @@ void OrvaneAudioProcessorEditor::clickAt (int code, int chooser, int button)
     {
         // Only the chooser that is wanted open sets a type: a list still sliding out
         // was dismissed, or belongs to a band whose slot is no longer the one chosen for.
-        if (! chooserOpen[chooser])
+        // A list still sliding in has moved under a pointer that was aimed at the slot
+        // (the second press of a double-click on it), so only a press that began once
+        // the list had fully arrived chooses.
+        if (! chooserOpen[chooser] || ! pressedListHadSlidIn)
             return;
 
         const auto slot = chooserSlot;

@@ -1,16 +1,24 @@
 #include "EditorPlatform.h"
+#include "WebPageLauncher.h"
 
 namespace orvane
 {
 
 namespace
 {
-    class JuceEditorPlatform final : public EditorPlatform
+    class DesktopEditorPlatform final : public EditorPlatform
     {
     public:
+        explicit DesktopEditorPlatform (const juce::String& webPageOpener) : launcher (webPageOpener) {}
+
         void openWebPage (const juce::URL& url) override
         {
-            url.launchInDefaultBrowser();
+            launcher.open (url.toString (true));
+        }
+
+        juce::StringArray takeUnopenedWebPages() override
+        {
+            return launcher.takeFailures();
         }
 
         void setMousePosition (juce::Point<int> screenPosition) override
@@ -22,12 +30,15 @@ namespace
         {
             event.source.enableUnboundedMouseMovement (enable);
         }
+
+    private:
+        WebPageLauncher launcher;
     };
 }
 
-std::unique_ptr<EditorPlatform> EditorPlatform::createDefault()
+std::unique_ptr<EditorPlatform> EditorPlatform::createDefault (const juce::String& webPageOpener)
 {
-    return std::make_unique<JuceEditorPlatform>();
+    return std::make_unique<DesktopEditorPlatform> (webPageOpener);
 }
 
 } // namespace orvane

@@ -56,6 +56,9 @@ public:
     /** The maker's web page, opened from the logo. */
     static const char* const makerWebPage;
 
+    /** The log line for a web page that could not be opened. */
+    static juce::String unopenedWebPageMessage (const juce::String& address)   { return "Could not open page " + address; }
+
 private:
     friend class EditorTestAccess;
 
@@ -191,6 +194,7 @@ private:
     int32_t pressedChooser = -1;
     int32_t pressedButton = -1;
     bool pressedDraggable = false;
+    bool pressedListHadSlidIn = false;   // the press began on a chooser list that had fully slid in
     juce::RangedAudioParameter* gestureParameter = nullptr;   // set from beginChangeGesture to its end
 
     std::unique_ptr<EditorPlatform> platform = EditorPlatform::createDefault();

@@ -16,6 +16,7 @@ class RecordingPlatform final : public EditorPlatform
 {
 public:
     void openWebPage (const juce::URL& url) override                        { webPages.push_back (url.toString (true)); }
+    juce::StringArray takeUnopenedWebPages() override                       { return {}; }
     void setMousePosition (juce::Point<int> screenPosition) override        { mousePositions.push_back (screenPosition); }
     void enableUnboundedMouseMovement (const juce::MouseEvent&, bool enable) override { unbounded.push_back (enable); }
 

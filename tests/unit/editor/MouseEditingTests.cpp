@@ -277,6 +277,41 @@ TEST_F (MouseEditing, DoubleClickResetsACrossoverWithinItsNeighbours)
     }
 }
 
+// Each crossover resets to its own quarter of the axis; with its neighbours far away
+// nothing limits the reset, so a wrong quarter cannot hide behind a limit.
+TEST_F (MouseEditing, DoubleClickResetsEachCrossoverToItsQuarter)
+{
+    struct Case
+    {
+        int k;
+        float start[3];
+        float reset;
+    };
+
+    const Case cases[] {
+        { 0, { 0.10f, 0.60f, 0.90f }, 0.25f },
+        { 1, { 0.10f, 0.30f, 0.90f }, 0.50f },
+        { 2, { 0.10f, 0.20f, 0.95f }, 0.75f }
+    };
+
+    for (const auto& c : cases)
+    {
+        for (const auto useHandle : { false, true })
+        {
+            SCOPED_TRACE (testing::Message() << "crossover " << c.k + 1 << (useHandle ? " handle" : " knob"));
+
+            for (int n = 0; n < 3; ++n)
+                set (ParameterIds::crossover (n + 1), c.start[n]);
+
+            forgetHistory();
+            doubleClickAt (useHandle ? handle (c.k) : crossoverKnob (c.k + 1));
+
+            for (int n = 0; n < 3; ++n)
+                EXPECT_FLOAT_EQ (normalised ("b" + juce::String (n + 1) + "cross"), n == c.k ? c.reset : c.start[n]) << "crossover " << n + 1;
+        }
+    }
+}
+
 TEST_F (MouseEditing, AClickOnAKnobWithoutMovementFramesAGestureAndChangesNothing)
 {
     const auto before = allValues();
@@ -540,6 +575,109 @@ TEST_F (MouseEditing, ARowOfAChooserSlidingOutChoosesNothing)
 
     EXPECT_EQ (host.count (Kind::value), 0) << "no parameter may change";
     EXPECT_EQ (access->currentView().modules[9].moduleType, (int) ModuleType::fold);
+}
+
+// The first click of a double-click on an empty slot opens its band's chooser, which
+// slides in under the still pointer; the second press lands on a row of the sliding
+// list. A row chooses only for a press that begins once its list has fully slid in.
+TEST_F (MouseEditing, ADoubleClickOnAnEmptySlotChoosesNoType)
+{
+    struct Case
+    {
+        int ticksBetween;   // timer ticks of 33 ms from the first release to the second press
+        int band, slotIndex;
+        float across;       // where across the column the pointer rests
+    };
+
+    const Case cases[] {
+        {  3, 0, 0, 0.99f },
+        {  5, 1, 2, 0.95f },
+        {  7, 2, 1, 0.95f },   // about 250 ms, near the slot's right edge
+        {  7, 3, 3, 0.75f },
+        {  9, 0, 3, 0.5f },
+        { 12, 3, 0, 0.2f },    // about 400 ms, the longest pair that still makes a double-click
+        { 16, 1, 1, 0.05f }    // the last tick before the list is fully in
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << c.ticksBetween << " ticks apart, band " << c.band << " slot "
+                                         << c.slotIndex << " at " << c.across);
+        clickAt (nowhere());
+        tick (17);
+        forgetHistory();
+
+        const auto at = slot (c.band, c.slotIndex, c.across);
+        pressAt (at);
+        tick();
+        release();
+        ASSERT_TRUE (access->chooserOpen()[c.band]);
+
+        tick (c.ticksBetween);
+        press (at.x, at.y, {}, 2);
+        ASSERT_EQ (access->hoverChooser(), c.band) << "the second press should land on the sliding list";
+        tick();
+        release ({}, 2);
+        editor->mouseDoubleClick (mouseEvent (pointer, {}, 2));
+
+        EXPECT_EQ (host.count (Kind::value), 0) << "a parameter changed";
+
+        for (int i = 0; i < numBands * numSlots; ++i)
+            EXPECT_EQ (access->currentView().modules[i].moduleType, 0) << "slot " << i;
+
+        EXPECT_TRUE (access->chooserOpen()[c.band]) << "the list stays open for a choice";
+        EXPECT_TRUE (undoNames().isEmpty());
+    }
+}
+
+TEST_F (MouseEditing, AListRowChoosesOnlyForAPressThatBeginsOnceTheListIsIn)
+{
+    clickAt (slot (2, 1, 0.9f));
+    tick (10);
+    forgetHistory();
+
+    // Pressed while the list slides in, released after it has arrived: no choice.
+    pressAt (chooserRow (2, (int) ModuleType::hardClip));
+    ASSERT_EQ (access->hoverChooser(), 2);
+    tick (10);
+    ASSERT_EQ (access->chooserOpenness()[2], 1.0f);
+    release();
+    EXPECT_EQ (host.count (Kind::value), 0);
+    EXPECT_EQ (access->currentView().modules[9].moduleType, 0);
+
+    // A single click on the list that has arrived chooses.
+    clickAt (chooserRow (2, (int) ModuleType::hardClip));
+    EXPECT_EQ (access->currentView().modules[9].moduleType, (int) ModuleType::hardClip);
+    EXPECT_EQ (normalised (ParameterIds::moduleType (2, 1)), 2.0f / 16.0f);
+    EXPECT_FALSE (access->chooserOpen()[2]);
+}
+
+TEST_F (MouseEditing, EachBandButtonSwitchesItsOwnParameterAndNothingElse)
+{
+    const char* const buttons[] { "mute", "solo", "bypass" };
+
+    for (int b = 0; b < numBands; ++b)
+    {
+        for (int k = 0; k < 3; ++k)
+        {
+            const auto id = "b" + juce::String (b) + buttons[k];
+            const auto index = processor.parameters.getParameter (id)->getParameterIndex();
+
+            for (const auto on : { true, false })
+            {
+                SCOPED_TRACE (testing::Message() << "band " << b << " " << buttons[k] << (on ? " on" : " off"));
+                forgetHistory();
+                auto expected = allValues();
+                expected[(size_t) index] = on ? 1.0f : 0.0f;
+
+                clickAt (bandButton (b, k));
+
+                EXPECT_EQ (allValues(), expected);
+                EXPECT_EQ (host.valuesOf (index), std::vector<float> { on ? 1.0f : 0.0f });
+                EXPECT_EQ (host.count (Kind::value), 1) << "the host heard of another parameter";
+            }
+        }
+    }
 }
 
 TEST_F (MouseEditing, TheMuteButtonOfABandSilencedByItsGainBringsTheGainBack)

@@ -1,0 +1,224 @@
+// Unit tests of opening the maker's web page: no child process is ever left in the
+// host, the address reaches the opener intact, and a page that no browser opened is
+// told in the message log. The openers are small scripts or missing programs, so no
+// browser starts.
+
+#include "EditorFixture.h"
+#include "editor/WebPageLauncher.h"
+
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+#include <unistd.h>
+
+namespace orvane::test
+{
+namespace
+{
+
+/** The ids of this process's children, running or exited and not yet waited for
+    (zombies), read from /proc; waits for none. The tests compare sets rather than
+    expect none, since the framework may leave children of its own (it runs gsettings
+    when it first looks at the display). */
+std::set<int> childProcesses()
+{
+    std::set<int> children;
+    const auto self = getpid();
+
+    for (const auto& entry : juce::RangedDirectoryIterator (juce::File ("/proc"), false, "*", juce::File::findDirectories))
+    {
+        const auto pid = entry.getFile().getFileName().getIntValue();
+
+        if (pid <= 0)
+            continue;
+
+        // "pid (command) state ppid ...": the command may hold blanks and parentheses.
+        // The file reports a size of 0, so it is read as a stream to its end.
+        std::ifstream statFile (entry.getFile().getChildFile ("stat").getFullPathName().toStdString());
+        const std::string stat { std::istreambuf_iterator<char> (statFile), {} };
+        std::istringstream afterCommand (stat.substr (std::min (stat.rfind (')'), stat.size()) + 1));
+        std::string state;
+        int parent = 0;
+
+        if (afterCommand >> state >> parent && parent == self)
+            children.insert (pid);
+    }
+
+    return children;
+}
+
+/** Calls poll until it returns true or five seconds have passed. */
+template <typename Poll>
+void pollUntil (Poll&& poll)
+{
+    const auto deadline = juce::Time::getMillisecondCounter() + 5000;
+
+    while (! poll() && juce::Time::getMillisecondCounter() < deadline)
+        juce::Thread::sleep (5);
+}
+
+/** The failures the launcher reports until it awaits no opener any more. */
+juce::StringArray failuresOnceSettled (WebPageLauncher& launcher)
+{
+    juce::StringArray failures;
+    pollUntil ([&] { failures.addArray (launcher.takeFailures()); return launcher.numAwaited() == 0; });
+    return failures;
+}
+
+/** A shell script in a temporary file, to stand in for the opener. */
+struct OpenerScript
+{
+    explicit OpenerScript (const juce::String& body, bool executable = true)
+    {
+        file.getFile().replaceWithText ("#!/bin/sh\n" + body + "\n", false, false, "\n");
+        file.getFile().setExecutePermission (executable);
+    }
+
+    juce::String path() const   { return file.getFile().getFullPathName(); }
+
+    juce::TemporaryFile file;
+};
+
+const juce::String page { "https://example.org/orvane" };
+
+//==============================================================================
+// A page counts as not opened when the opener cannot be started (not found, not
+// executable) or exits with a failure status, as xdg-open does when it finds no browser.
+TEST (WebPageLauncher, ReportsEachPageNoOpenerOpenedAndLeavesNoChildProcess)
+{
+    const OpenerScript succeeds ("exit 0"), findsNoBrowser ("exit 3"), notExecutable ("exit 0", false);
+
+    struct Case
+    {
+        const char* what;
+        juce::String opener;
+        bool opens;
+    };
+
+    const Case cases[] {
+        { "an opener that opens the page",   succeeds.path(),           true },
+        { "an opener found on the PATH",     "true",                    true },
+        { "an opener that finds no browser", findsNoBrowser.path(),     false },
+        { "an opener that fails on the PATH", "false",                  false },
+        { "a missing opener",                "/nonexistent/xdg-open",   false },
+        { "an opener not on the PATH",       "orvane-no-such-opener",   false },
+        { "an opener that is not executable", notExecutable.path(),     false }
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto childrenBefore = childProcesses();
+        WebPageLauncher launcher (c.opener);
+
+        for (int click = 0; click < 3; ++click)
+            launcher.open (page);
+
+        const auto failures = failuresOnceSettled (launcher);
+        EXPECT_EQ (launcher.numAwaited(), 0);
+        EXPECT_EQ (failures, c.opens ? juce::StringArray() : juce::StringArray (page, page, page));
+        EXPECT_EQ (childProcesses(), childrenBefore) << "a child process was left once the openers had ended";
+        EXPECT_TRUE (launcher.takeFailures().isEmpty()) << "a failure is reported once";
+    }
+}
+
+TEST (WebPageLauncher, HandsTheAddressToTheOpenerAsOneArgumentUntouched)
+{
+    const juce::TemporaryFile received;
+    const OpenerScript opener ("printf '%s|%s' \"$#\" \"$1\" > '" + received.getFile().getFullPathName() + "'");
+
+    const juce::String address { "https://example.org/a page?x=$HOME&y=`id`;z='q\"r' -n" };
+    WebPageLauncher launcher (opener.path());
+    launcher.open (address);
+
+    EXPECT_TRUE (failuresOnceSettled (launcher).isEmpty());
+    EXPECT_EQ (received.getFile().loadFileAsString(), "1|" + address);
+}
+
+// A generic xdg-open runs the browser in the foreground and exits only when it is
+// closed, with whatever status the browser leaves: that page did open.
+TEST (WebPageLauncher, AnOpenerStillRunningAfterTheTimeoutOpenedThePage)
+{
+    const OpenerScript browserInForeground ("sleep 2; exit 1");
+    WebPageLauncher launcher (browserInForeground.path(), 200);
+    const auto childrenBefore = childProcesses();
+    const auto start = juce::Time::getMillisecondCounter();
+
+    launcher.open (page);
+
+    const auto failures = failuresOnceSettled (launcher);
+    EXPECT_TRUE (failures.isEmpty());
+    EXPECT_EQ (launcher.numAwaited(), 0);
+    EXPECT_LT (juce::Time::getMillisecondCounter() - start, 1500u) << "the launcher waited for the opener to end";
+    EXPECT_EQ (childProcesses(), childrenBefore);
+}
+
+TEST (WebPageLauncher, LeavesNoChildProcessWhenDestroyedRightAfterOpening)
+{
+    const auto childrenBefore = childProcesses();
+
+    {
+        WebPageLauncher launcher ("true");
+        launcher.open (page);
+        launcher.open (page);
+    }
+
+    EXPECT_EQ (childProcesses(), childrenBefore);
+}
+
+//==============================================================================
+class LogoWebPage : public EditorFixture
+{
+protected:
+    void SetUp() override
+    {
+        openEditor();
+    }
+
+    /** Puts the desktop's platform in place, with the given opener for web pages. */
+    void useDesktopPlatform (const juce::String& opener)
+    {
+        platform = nullptr;   // the recording platform goes
+        access->setPlatform (EditorPlatform::createDefault (opener));
+    }
+
+    int logLinesSaying (const juce::String& message) const
+    {
+        int count = 0;
+
+        for (const auto& line : juce::StringArray::fromLines (processor.messageLog.getText()))
+            if (line.fromFirstOccurrenceOf (" ", false, false) == message)
+                ++count;
+
+        return count;
+    }
+};
+
+TEST_F (LogoWebPage, ClicksOnTheLogoLeaveNoChildProcessAndTellAPageThatDidNotOpen)
+{
+    const auto message = "Could not open page " + juce::String (OrvaneAudioProcessorEditor::makerWebPage);
+    EXPECT_EQ (message, "Could not open page https://zendrafel.com/orvane");
+
+    for (const auto opens : { true, false })
+    {
+        SCOPED_TRACE (opens ? "the opener opens the page" : "the opener is missing");
+        const auto childrenBefore = childProcesses();
+        useDesktopPlatform (opens ? "true" : "/nonexistent/xdg-open");
+        const auto linesBefore = logLinesSaying (message);
+
+        for (int click = 0; click < 3; ++click)
+            clickAt (logo());
+
+        const auto expectedLines = linesBefore + (opens ? 0 : 3);
+        pollUntil ([&] { tick(); return logLinesSaying (message) >= expectedLines && childProcesses() == childrenBefore; });
+        juce::Thread::sleep (300);   // time for a late report, right or wrong
+        tick();
+
+        EXPECT_EQ (childProcesses(), childrenBefore) << "a click on the logo left a child process";
+        EXPECT_EQ (logLinesSaying (message), expectedLines);
+    }
+}
+
+} // namespace
+} // namespace orvane::test
