@@ -128,14 +128,19 @@ local function loadProgram (handles, label)
     session.check (handles.plugin:load_preset (preset), "Ardour could not load the preset \"" .. label .. "\"")
 end
 
+-- A program chosen from Ardour's preset list, a moment to settle, then edits.
+local function editAfterProgram (handles, label, edits)
+    loadProgram (handles, label)
+    sleep (0.3)
+    session.edit (handles, edits)
+end
+
 -- Programs chosen from Ardour's preset list: Ardour shows the values each one
 -- loads, and a program keeps the edits made while it was chosen.
 scenarios["program-shown"] = function (dir)
     local handles = session.create (dir)
-    loadProgram (handles, "Program 3")
-    sleep (0.3)
     local edits = { { "Low Module 1 Type", 3 / 16 }, { "Low Module 1 Value", 0.7 }, { "Wet", 0.6 } }
-    session.edit (handles, edits)
+    editAfterProgram (handles, "Program 3", edits)
     loadProgram (handles, "Program 1")
     local stale = waitUntilShown (handles, { { "Low Module 1 Type", 0 }, { "Low Module 1 Value", 0 }, { "Wet", 1 } },
                                   "\"Program 1\" was chosen")
@@ -150,11 +155,9 @@ end
 -- live values and in the program across a reopen.
 scenarios["program-edits-reload"] = function (dir)
     local handles = session.create (dir)
-    loadProgram (handles, "Program 3")
-    sleep (0.3)
     local edits = { { "Low Module 1 Type", 3 / 16 }, { "Low Module 1 Value", 0.7 },
                     { "Low Mid Crossover", 0.3 }, { "High Gain", 0.65 }, { "Wet", 0.6 } }
-    session.edit (handles, edits)
+    editAfterProgram (handles, "Program 3", edits)
     return saveReopenCompare (dir, handles,
         concat ({ { statetext.programLine, 2 } }, linesOf ("A", edits), linesOf (3, edits)))
 end
@@ -178,11 +181,9 @@ end
 -- edited; the program then holds B's values, as the switch loaded them into it.
 scenarios["program-ab-edits-reload"] = function (dir)
     local handles = session.create (dir)
-    loadProgram (handles, "Program 3")
-    sleep (0.3)
     local editsA = { { "Low Module 1 Type", 3 / 16 }, { "Low Module 1 Value", 0.7 }, { "Low Mid Crossover", 0.3 } }
     local editsB = { { "Low Module 1 Value", 0.2 }, { "High Gain", 0.65 }, { "Wet", 0.6 } }
-    session.edit (handles, editsA)
+    editAfterProgram (handles, "Program 3", editsA)
     session.edit (handles, { { "A/B", 1 } })
     sleep (0.3)
     session.edit (handles, editsB)
@@ -225,6 +226,24 @@ end
 
 -- Quality switched from Ardour's control interface, with no editor open: the
 -- latency Ardour reports for the plug-in follows.
+-- Ardour 7 offers the plug-in no run loop while no editor is open, so an
+-- automated Quality change reaches its latency at Ardour's next call into the
+-- plug-in on its own thread; saving the session is one.
+scenarios["quality-latency-at-next-call"] = function (dir)
+    local handles = session.create (dir)
+    if not session.waitFor (2.0, function () return session.latency (handles) > 0 end) then
+        return "with Quality on, Ardour reports a latency of " .. session.latency (handles) .. " samples"
+    end
+    session.set (handles, "Quality", 0)
+    sleep (0.3)
+    session.save (dir, "latency")
+    if not session.waitFor (latencyLimit, function () return session.latency (handles) == 0 end) then
+        return string.format ("%g s after saving with Quality off, Ardour reports a latency of %d samples, not 0",
+            latencyLimit, session.latency (handles))
+    end
+    return nil
+end
+
 scenarios["quality-latency"] = function (dir)
     local handles = session.create (dir)
     if not session.waitFor (2.0, function () return session.latency (handles) > 0 end) then
