@@ -63,9 +63,9 @@ TEST (ClampCrossovers, AnyInputGivesOrderedPositionsTwoHundredthsApart)
 }
 
 //==============================================================================
-using ParameterReactions = ProcessorFixture;
+using ParameterHandling = ProcessorFixture;
 
-TEST_F (ParameterReactions, MuteAndSoloDecideWhichBandsAreHeard)
+TEST_F (ParameterHandling, MuteAndSoloDecideWhichBandsAreHeard)
 {
     struct Case
     {
@@ -101,7 +101,7 @@ TEST_F (ParameterReactions, MuteAndSoloDecideWhichBandsAreHeard)
     }
 }
 
-TEST_F (ParameterReactions, UnmutingABandWithItsGainAtTheBottomBringsTheGainBack)
+TEST_F (ParameterHandling, UnmutingABandWithItsGainAtTheBottomBringsTheGainBack)
 {
     struct Case
     {
@@ -124,7 +124,7 @@ TEST_F (ParameterReactions, UnmutingABandWithItsGainAtTheBottomBringsTheGainBack
     }
 }
 
-TEST_F (ParameterReactions, ValuesGoIntoTheCurrentProgramAndTypesAndCrossoversIntoTheActivePreset)
+TEST_F (ParameterHandling, ValuesGoIntoTheCurrentProgramAndTypesAndCrossoversIntoTheActivePreset)
 {
     set ("b1m2val", 0.6f);
     set ("b1m2id", 9.0f);
@@ -146,7 +146,7 @@ TEST_F (ParameterReactions, ValuesGoIntoTheCurrentProgramAndTypesAndCrossoversIn
     EXPECT_FALSE (processor.liveState.oversampling.load());
 }
 
-TEST_F (ParameterReactions, CrossoverChangesStoreClampedPositionsButKeepTheRawOnes)
+TEST_F (ParameterHandling, CrossoverChangesStoreClampedPositionsButKeepTheRawOnes)
 {
     set ("b1cross", 0.9f);
 
@@ -168,7 +168,7 @@ TEST_F (ParameterReactions, CrossoverChangesStoreClampedPositionsButKeepTheRawOn
     EXPECT_FLOAT_EQ (load (processor.presets[0].crossovers[2]), 0.75f);
 }
 
-TEST_F (ParameterReactions, NonFiniteOrOutOfRangeValuesNeverReachTheEngine)
+TEST_F (ParameterHandling, NonFiniteOrOutOfRangeValuesNeverReachTheEngine)
 {
     prepare();
     const auto nan = std::numeric_limits<float>::quiet_NaN();
@@ -202,7 +202,7 @@ TEST_F (ParameterReactions, NonFiniteOrOutOfRangeValuesNeverReachTheEngine)
     processor.parameterChanged ("Bypass", 1.0f);
 }
 
-TEST_F (ParameterReactions, ChangesBetweenBlocksMergeIntoTheLastValue)
+TEST_F (ParameterHandling, ChangesBetweenBlocksMergeIntoTheLastValue)
 {
     prepare();
     auto& ramp = processor.liveState.bands[1].moduleValueRamps[3];
