@@ -284,7 +284,7 @@ TEST_F (TypeChanges, ASecondChangeDuringAFadeDoesNotRestartIt)
     EXPECT_EQ (engine.bandFade (2), progress);
 }
 
-TEST_F (TypeChanges, UndoneBeforeTheNextBlockCausesNoReaction)
+TEST_F (TypeChanges, UndoneBeforeTheNextBlockChangesNothing)
 {
     changeType (3);
     processSilence (1);
