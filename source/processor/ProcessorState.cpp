@@ -263,7 +263,7 @@ void OrvaneAudioProcessor::restoreActivePresetLine (const SavedPreset& saved, in
     if (kind == Kind::moduleType)
     {
         const auto type = saved.moduleTypes[b][m];
-        hostNotifier.setParameter (layoutIndex, (float) type * 0.0625f);
+        hostNotifier.setParameter (layoutIndex, normalisedModuleType (type));
         store (preset.moduleTypes[b][m], type);
         store (program.moduleTypes[b][m], type);
         return;

@@ -224,30 +224,21 @@ scenarios["unmute-gain-shown"] = function (dir)
     return nil
 end
 
--- Quality switched from Ardour's control interface, with no editor open: the
--- latency Ardour reports for the plug-in follows.
--- Ardour 7 offers the plug-in no run loop while no editor is open, so an
--- automated Quality change reaches its latency at Ardour's next call into the
--- plug-in on its own thread; saving the session is one.
-scenarios["quality-latency-at-next-call"] = function (dir)
+-- A session whose plug-in reports its latency with Quality on, or why not.
+local function sessionWithLatency (dir)
     local handles = session.create (dir)
     if not session.waitFor (2.0, function () return session.latency (handles) > 0 end) then
-        return "with Quality on, Ardour reports a latency of " .. session.latency (handles) .. " samples"
+        return nil, "with Quality on, Ardour reports a latency of " .. session.latency (handles) .. " samples"
     end
-    session.set (handles, "Quality", 0)
-    sleep (0.3)
-    session.save (dir, "latency")
-    if not session.waitFor (latencyLimit, function () return session.latency (handles) == 0 end) then
-        return string.format ("%g s after saving with Quality off, Ardour reports a latency of %d samples, not 0",
-            latencyLimit, session.latency (handles))
-    end
-    return nil
+    return handles
 end
 
+-- Quality switched from Ardour's control interface, with no editor open: the
+-- latency Ardour reports for the plug-in follows.
 scenarios["quality-latency"] = function (dir)
-    local handles = session.create (dir)
-    if not session.waitFor (2.0, function () return session.latency (handles) > 0 end) then
-        return "with Quality on, Ardour reports a latency of " .. session.latency (handles) .. " samples"
+    local handles, failure = sessionWithLatency (dir)
+    if not handles then
+        return failure
     end
     local latencyOn = session.latency (handles)
     for _, step in ipairs ({ { 0, 0, "off" }, { 1, latencyOn, "on again" } }) do
@@ -256,6 +247,24 @@ scenarios["quality-latency"] = function (dir)
             return string.format ("%g s after Quality was switched %s, Ardour reports a latency of %d samples, not %d",
                 latencyLimit, step[3], session.latency (handles), step[2])
         end
+    end
+    return nil
+end
+
+-- Ardour 7 offers the plug-in no run loop while no editor is open, so an
+-- automated Quality change reaches its latency at Ardour's next call into the
+-- plug-in on its own thread; saving the session is one.
+scenarios["quality-latency-at-next-call"] = function (dir)
+    local handles, failure = sessionWithLatency (dir)
+    if not handles then
+        return failure
+    end
+    session.set (handles, "Quality", 0)
+    sleep (0.3)
+    session.save (dir, "latency")
+    if not session.waitFor (latencyLimit, function () return session.latency (handles) == 0 end) then
+        return string.format ("%g s after saving with Quality off, Ardour reports a latency of %d samples, not 0",
+            latencyLimit, session.latency (handles))
     end
     return nil
 end
