@@ -36,7 +36,8 @@ function (_orvane_amend_once text_var anchor replacement)
 
     if (first EQUAL -1 OR NOT first EQUAL last)
         message (FATAL_ERROR
-            "${ORVANE_JUCE_VST3_WRAPPER} does not contain this text exactly once:\n"
+            "JUCE's VST3 wrapper (${ORVANE_JUCE_VST3_WRAPPER} and the unit that includes it) "
+            "does not contain this text exactly once:\n"
             "${anchor}\n"
             "JUCE's VST3 wrapper has changed: cmake/JuceVst3WrapperAmendment.cmake "
             "must be revisited before the plug-in can be built.")
@@ -46,6 +47,13 @@ function (_orvane_amend_once text_var anchor replacement)
     set (${text_var} "${amended}" PARENT_SCOPE)
 endfunction()
 
+# Writes text to path only when it differs, so reconfiguring does not rebuild it.
+function (_orvane_write_if_different path text)
+    file (WRITE "${path}.new" "${text}")
+    file (COPY_FILE "${path}.new" "${path}" ONLY_IF_DIFFERENT)
+    file (REMOVE "${path}.new")
+endfunction()
+
 # Builds `plugin_target` (a juce_add_plugin VST3 target) from the amended wrapper
 # in place of JUCE's.
 function (orvane_amend_juce_vst3_wrapper plugin_target)
@@ -53,6 +61,7 @@ function (orvane_amend_juce_vst3_wrapper plugin_target)
     set (jucesUnit "${JUCE_MODULES_DIR}/juce_audio_plugin_client/juce_audio_plugin_client_VST3.cpp")
     set (amendedDir "${CMAKE_BINARY_DIR}/juce_vst3_wrapper")
     set (amendedWrapper "${amendedDir}/juce_VST3_Wrapper.cpp")
+    set (amendedUnit "${amendedDir}/juce_audio_plugin_client_VST3.cpp")
 
     # JUCE's file has CRLF line ends; the anchors below are written with LF.
     file (READ "${ORVANE_JUCE_VST3_WRAPPER}" wrapper)
@@ -97,11 +106,18 @@ function (orvane_amend_juce_vst3_wrapper plugin_target)
                     hostRunLoops.erase (use);
             });")
 
-    # Written only when it differs, so reconfiguring does not rebuild the wrapper.
-    file (WRITE "${amendedWrapper}.new" "${wrapper}")
-    file (COPY_FILE "${amendedWrapper}.new" "${amendedWrapper}" ONLY_IF_DIFFERENT)
-    file (REMOVE "${amendedWrapper}.new")
-    set_property (DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${ORVANE_JUCE_VST3_WRAPPER}")
+    # JUCE's unit, which includes the wrapper, includes the amended copy instead;
+    # anything else in it stays as it is.
+    file (READ "${jucesUnit}" unit)
+    string (REPLACE "\r\n" "\n" unit "${unit}")
+    _orvane_amend_once (unit
+"#include \"VST3/juce_VST3_Wrapper.cpp\""
+"#include \"juce_VST3_Wrapper.cpp\"")
+
+    _orvane_write_if_different ("${amendedWrapper}" "${wrapper}")
+    _orvane_write_if_different ("${amendedUnit}" "${unit}")
+
+    set_property (DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${ORVANE_JUCE_VST3_WRAPPER}" "${jucesUnit}")
 
     get_target_property (sources ${wrapperTarget} INTERFACE_SOURCES)
     list (FIND sources "${jucesUnit}" index)
@@ -113,12 +129,11 @@ function (orvane_amend_juce_vst3_wrapper plugin_target)
     endif()
 
     list (REMOVE_ITEM sources "${jucesUnit}")
-    list (APPEND sources "${amendedWrapper}")
+    list (APPEND sources "${amendedUnit}")
     set_property (TARGET ${wrapperTarget} PROPERTY INTERFACE_SOURCES "${sources}")
 
-    # JUCE's unit only includes VST3/juce_VST3_Wrapper.cpp, whose own includes are
-    # relative to the module's VST3 folder.
-    set_property (SOURCE "${amendedWrapper}" TARGET_DIRECTORY ${plugin_target}
+    # The wrapper's own includes are relative to the module's VST3 folder.
+    set_property (SOURCE "${amendedUnit}" TARGET_DIRECTORY ${plugin_target}
                   APPEND PROPERTY INCLUDE_DIRECTORIES
                   "${JUCE_MODULES_DIR}/juce_audio_plugin_client/VST3")
 endfunction()

@@ -1,5 +1,4 @@
 #include "EditorPlatform.h"
-#include "WebPageLauncher.h"
 
 namespace orvane
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WebPageLauncher.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace orvane
@@ -24,7 +26,7 @@ public:
 
     /** The desktop's calls, used by the plug-in. On Linux and the BSDs, pages open
         through webPageOpener (xdg-open, searched on the PATH); tests name another. */
-    static std::unique_ptr<EditorPlatform> createDefault (const juce::String& webPageOpener = "xdg-open");
+    static std::unique_ptr<EditorPlatform> createDefault (const juce::String& webPageOpener = WebPageLauncher::defaultOpener);
 };
 
 } // namespace orvane

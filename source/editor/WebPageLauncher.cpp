@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#if ! JUCE_WINDOWS
+#if JUCE_LINUX || JUCE_BSD
  #include <cerrno>
  #include <csignal>
  #include <fcntl.h>
@@ -21,9 +21,9 @@ WebPageLauncher::WebPageLauncher (juce::String programToUse, int timeoutMs)
 {
 }
 
-#if JUCE_WINDOWS
+#if ! (JUCE_LINUX || JUCE_BSD)
 
-// The shell opens the page with the default browser and says at once whether it could.
+// The system opens the page with the default browser and says at once whether it could.
 WebPageLauncher::~WebPageLauncher() = default;
 
 void WebPageLauncher::open (const juce::String& address)

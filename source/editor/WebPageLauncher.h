@@ -13,12 +13,13 @@ namespace orvane
 
     open() starts /bin/sh, which starts the opener in a background subshell and exits
     at once; takeFailures() collects that shell, or the destructor waits the moment it
-    takes. The subshell is thereby orphaned: the system reaps it, not the host. It
+    takes. The subshell is thereby orphaned: init (or the session's subreaper)
+    reaps it, not the host, unless the host has made itself a subreaper. It
     waits for the opener and writes the opener's exit status into a pipe, which
     takeFailures() reads without blocking.
 
-    On Windows the shell opens the page with the default browser and says at once
-    whether it could.
+    On Linux and the BSDs, that is; elsewhere the system opens the page with the
+    default browser and says at once whether it could.
 
     One thread at a time (the editor uses it on the message thread).
 */
@@ -28,7 +29,9 @@ public:
     /** program: the opener, searched on the PATH unless it contains a slash; it gets
         the address as its only argument. An opener that has not exited after
         reportTimeoutMs is taken to have opened the page: it is running the browser. */
-    explicit WebPageLauncher (juce::String program = "xdg-open", int reportTimeoutMs = 10000);
+    static constexpr const char* defaultOpener = "xdg-open";
+
+    explicit WebPageLauncher (juce::String program = defaultOpener, int reportTimeoutMs = 10000);
 
     /** Stops listening to openers still running; they run on. */
     ~WebPageLauncher();

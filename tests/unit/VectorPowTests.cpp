@@ -18,8 +18,8 @@ namespace
 {
 using namespace orvane::avx2;
 
-// This file is compiled with AVX2 flags, so it keeps its own helpers rather than
-// share inline functions (tests/support/FloatBits.h) with the other tests.
+// The shared float helpers (tests/support/FloatBits.h) know floats only; the
+// power works in doubles.
 int64_t bitsOf (double x)
 {
     int64_t bits;

@@ -13,16 +13,16 @@
 //  - uses no inline function or template instance of the standard library, the
 //    framework or our scalar code; it writes what it needs in its own anonymous
 //    namespace (a float's magnitude is one _mm_andnot_ps);
-//  - shares inline functions only with other AVX2 units (VectorMathAvx2.h);
+//  - shares inline functions only with other AVX2 units, in namespace
+//    orvane::avx2, which no other unit uses (VectorMathAvx2.h);
 //  - calls the scalar code it hands work back to through a function pointer
 //    (avx2::ScalarFormula), so that the call reaches the scalar unit's own copy;
 //  - shares with the scalar units only headers that declare functions and define
 //    types, or templates it instantiates with its own anonymous-namespace types;
 //  - holds no object with a static initialiser.
 //
-// The test avx2_unit_isolation compiles these units and the signal path's other
-// units without optimisation and fails when an AVX2 unit defines a weak function
-// that another unit defines too, or has a static initialiser.
+// The test avx2_unit_isolation compiles these units without optimisation and fails
+// when one defines a weak function outside orvane::avx2, or has a static initialiser.
 #pragma once
 
 #if ! defined (__AVX2__) || ! defined (__FMA__)

@@ -1,3 +1,5 @@
+#include "ContractionOff.h"   // the axis must give the same floats wherever it is built
+
 #include "FrequencyAxis.h"
 
 #include <cmath>

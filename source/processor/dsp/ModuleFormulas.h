@@ -327,8 +327,8 @@ struct BitCrush
     static void apply (const Coeffs& c, const SlotContext& ctx, int i) noexcept  { applySample<BitCrush> (c, ctx, i); }
 };
 
-const double sampleDivideLogLow   = std::log10 (40.0);
-const double sampleDivideLogRange = std::log10 (40000.0) - std::log10 (40.0);
+inline const double sampleDivideLogLow   = std::log10 (40.0);
+inline const double sampleDivideLogRange = std::log10 (40000.0) - std::log10 (40.0);
 
 /** Sample Divide (v > 0; a failing guard leaves the counter alone): a sample and
     hold at the rate 40 1000^(1 - v) Hz, from 40 kHz down to 40 Hz, so the period
@@ -458,8 +458,6 @@ struct Gain
 struct Pan
 {
     using Coeffs = ModuleCoefficients::Pan;
-    static constexpr int maxCachedChannels = ModuleCoefficients::maxCachedPanChannels;
-
     static bool guard (float v) noexcept { return notHalfGuard (v); }
 
     static double gainFor (double base, double spread, int channel, int numChannels) noexcept
@@ -474,7 +472,7 @@ struct Pan
         c.base = (double) (2.0f - 2.0f * v) * 0.5;
         c.spread = (double) (2.0f * v - 1.0f);
 
-        const int cached = std::min (ctx.numChannels, maxCachedChannels);
+        const int cached = std::min (ctx.numChannels, ModuleCoefficients::maxCachedPanChannels);
 
         for (int ch = 0; ch < cached; ++ch)
             c.gains[ch] = gainFor (c.base, c.spread, ch, ctx.numChannels);
@@ -484,7 +482,7 @@ struct Pan
 
     static double gainOf (const Coeffs& c, int channel, int numChannels) noexcept
     {
-        return channel < maxCachedChannels ? c.gains[channel] : gainFor (c.base, c.spread, channel, numChannels);
+        return channel < ModuleCoefficients::maxCachedPanChannels ? c.gains[channel] : gainFor (c.base, c.spread, channel, numChannels);
     }
 
     static void apply (const Coeffs& c, const SlotContext& ctx, int i) noexcept

@@ -42,10 +42,6 @@ public:
     static constexpr int numSlots = 4;
     static constexpr int slotsPerChannel = numBands * numSlots;   // 16
 
-    /** Above this many channels, Pan computes its per-channel gains inside the
-        channel loop instead of caching them; the output is the same. */
-    static constexpr int maxCachedPanChannels = ModuleCoefficients::maxCachedPanChannels;
-
     /** The Low Pass and High Pass cutoffs span 20 Hz to 20 kHz whatever the rate,
         so below 40 kHz the top of the range reaches half the processing rate, where
         the framework's filter is undefined and would not stay bounded. A cutoff
