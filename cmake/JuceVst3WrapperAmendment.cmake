@@ -1,27 +1,34 @@
 # The VST3 plug-in compiles an amended copy of JUCE's VST3 wrapper, made here at
-# configure time from the installed JUCE module.
+# configure time from the installed JUCE module. Only the wrapper holds what each
+# change needs (the frame, the shared event handler, the component handler, the
+# buffers of a process call), so the changes have to be made there.
 #
-# Why: on Linux, JUCE's editor view registers JUCE's file descriptors with the
-# run loop that the host's frame hands out when the view is attached, and
-# unregisters them when the view is removed, looking the run loop up through the
-# frame again. Some hosts (Steinberg's example editor host among them) clear the
-# frame with setFrame (nullptr) before calling removed(); JUCE then finds no run
-# loop, and the descriptors stay registered with the host's run loop after the
-# view has gone (such a host crashes when it destroys its run loop at exit).
-# And the event handler that all open views of the plug-in share drops a run
-# loop altogether when any one view leaves it, so other views still open in the
-# same host are no longer served by it. Only the wrapper holds the frame and that
-# event handler, so the fix has to be made there.
+# The host's run loop (Linux):
+#  - JUCE's editor view registers JUCE's one event handler with the run loop
+#    that the host's frame hands out, once per file descriptor, and unregisters
+#    it with a single call. Some hosts (Steinberg's example editor host, and the
+#    hosts built on its code) drop one registration per call: the others stay,
+#    holding a reference into the plug-in, and the host crashes when it destroys
+#    its run loop after the module is gone. The handler now unregisters once per
+#    registration it made, stopping at the first call the host does not accept,
+#    which suits hosts that drop all of them at once too.
+#  - Some hosts clear the frame with setFrame (nullptr) before calling removed();
+#    JUCE then finds no run loop to leave. setFrame (nullptr) while the view is
+#    attached now leaves the run loop of the frame being cleared, and removed()
+#    without a frame asks no frame.
+#  - The event handler that all open views share dropped a run loop altogether
+#    when any one view left it; it now forgets one view's use of the loop and
+#    keeps serving it while other views still use it.
 #
-# What changes:
-#  - in JuceVST3Editor, setFrame (nullptr) while the view is attached first
-#    unregisters from the run loop of the frame being cleared, so removed() has
-#    nothing left to do;
-#  - removed() without a frame no longer asks a missing frame for its run loop;
-#  - the shared event handler forgets one view's use of a run loop when that view
-#    leaves it, and keeps serving the loop while other views still use it.
-# Either closing order then leaves the host's run loop as it was, and a view
-# attached again to a new frame registers with that frame's run loop as before.
+# The component handler: JUCE hands it to the processor only when the
+# controller is connected to the component, but a host may set it after
+# connecting; setComponentHandler now passes it on whenever it is set.
+#
+# Process calls: JUCE copies each block into buffers as long as the block size
+# it was last prepared for (the host's announced maximum, or 1024 when the host
+# never announced one); a longer block would overrun them. Such a call now gets
+# silent outputs, while its parameter changes, applied before, still reach the
+# processor, as in a call that only flushes parameters.
 #
 # Each change is made on an exact piece of JUCE's text. If a JUCE update changes
 # that text, configuring stops here: read the new wrapper and redo the changes.
@@ -66,6 +73,61 @@ function (orvane_amend_juce_vst3_wrapper plugin_target)
     # JUCE's file has CRLF line ends; the anchors below are written with LF.
     file (READ "${ORVANE_JUCE_VST3_WRAPPER}" wrapper)
     string (REPLACE "\r\n" "\n" wrapper "${wrapper}")
+
+    _orvane_amend_once (wrapper
+"#include <juce_audio_processors/format_types/juce_VST3Common.h>"
+"#include <juce_audio_processors/format_types/juce_VST3Common.h>
+#include \"SilentOutputs.h\"")
+
+    _orvane_amend_once (wrapper
+"            for (auto& fd : LinuxEventLoopInternal::getRegisteredFds())
+                loop->registerEventHandler (handler, fd);"
+"            for (auto& fd : LinuxEventLoopInternal::getRegisteredFds())
+                if (loop->registerEventHandler (handler, fd) == kResultTrue)
+                    ++registrations;")
+
+    _orvane_amend_once (wrapper
+"            loop->unregisterEventHandler (handler);"
+"            // Hosts differ in how many registrations one call drops.
+            for (auto left = registrations; left > 0; --left)
+                if (loop->unregisterEventHandler (handler) != kResultTrue)
+                    break;")
+
+    _orvane_amend_once (wrapper
+"            std::swap (other.handler, handler);"
+"            std::swap (other.handler, handler);
+            std::swap (other.registrations, registrations);")
+
+    _orvane_amend_once (wrapper
+"        Steinberg::Linux::IEventHandler* handler = nullptr;"
+"        Steinberg::Linux::IEventHandler* handler = nullptr;
+        int registrations = 0;")
+
+    _orvane_amend_once (wrapper
+"    void setAudioProcessor (JuceAudioProcessor* audioProc)"
+"    tresult PLUGIN_API setComponentHandler (Vst::IComponentHandler* handler) override
+    {
+        const auto result = EditController::setComponentHandler (handler);
+
+        if (audioProcessor != nullptr)
+            if (auto* extensions = dynamic_cast<VST3ClientExtensions*> (audioProcessor->get()))
+                extensions->setIComponentHandler (componentHandler);
+
+        return result;
+    }
+
+    void setAudioProcessor (JuceAudioProcessor* audioProc)")
+
+    _orvane_amend_once (wrapper
+"        // If all of these are zero, the host is attempting to flush parameters without processing audio.
+        if (data.numSamples != 0 || data.numInputs != 0 || data.numOutputs != 0)"
+"        if (data.numSamples > pluginInstance->getBlockSize())
+        {
+            // Longer than the buffers: only the parameter changes above go through.
+            orvane::silenceOutputs (data);
+        }
+        // If all of these are zero, the host is attempting to flush parameters without processing audio.
+        else if (data.numSamples != 0 || data.numInputs != 0 || data.numOutputs != 0)")
 
     _orvane_amend_once (wrapper
 "        tresult PLUGIN_API removed() override
@@ -132,8 +194,10 @@ function (orvane_amend_juce_vst3_wrapper plugin_target)
     list (APPEND sources "${amendedUnit}")
     set_property (TARGET ${wrapperTarget} PROPERTY INTERFACE_SOURCES "${sources}")
 
-    # The wrapper's own includes are relative to the module's VST3 folder.
+    # The wrapper's own includes are relative to the module's VST3 folder; ours
+    # come from the processor's folder.
     set_property (SOURCE "${amendedUnit}" TARGET_DIRECTORY ${plugin_target}
                   APPEND PROPERTY INCLUDE_DIRECTORIES
-                  "${JUCE_MODULES_DIR}/juce_audio_plugin_client/VST3")
+                  "${JUCE_MODULES_DIR}/juce_audio_plugin_client/VST3"
+                  "${PROJECT_SOURCE_DIR}/source/processor")
 endfunction()

@@ -7,7 +7,7 @@ get_filename_component (ORVANE_SOURCE_DIR "${CMAKE_CURRENT_LIST_DIR}/../source" 
 set (ORVANE_PROCESSOR_SOURCES
     HostNotifier.cpp
     HostRunLoopTimer.cpp
-    ProcessCallGuard.cpp
+    MessageThreadTicker.cpp
     ModuleType.cpp
     Preset.cpp
     ParameterIds.cpp

@@ -18,17 +18,7 @@ namespace
     }
 
     constexpr juce::uint64 bitOf (int parameterIndex) noexcept    { return juce::uint64 { 1 } << parameterIndex; }
-
-    /** Marks the current thread as the one whose changes the controller must not hear. */
-    struct QuietScope
-    {
-        explicit QuietScope (std::atomic<juce::Thread::ThreadID>& q)
-            : quiet (q), previous (q.exchange (juce::Thread::getCurrentThreadId())) {}
-        ~QuietScope() { quiet = previous; }
-
-        std::atomic<juce::Thread::ThreadID>& quiet;
-        const juce::Thread::ThreadID previous;
-    };
+    constexpr Steinberg::int32 allRestarts = ~Steinberg::int32 { 0 };
 }
 
 HostNotifier::HostNotifier (juce::AudioProcessor& processorToNotify) : processor (processorToNotify)
@@ -37,18 +27,19 @@ HostNotifier::HostNotifier (juce::AudioProcessor& processorToNotify) : processor
         messageThread = messageManager->getCurrentMessageThread();
 
     processor.juce::AudioProcessor::addListener (this);
-    startTimer (deliveryIntervalMs);
+    messageThreadTicker.start (deliveryIntervalMs);
 }
 
 HostNotifier::~HostNotifier()
 {
-    stopTimer();
+    // First, as a tick may be running on JUCE's message thread right now.
+    messageThreadTicker.stop();
     runLoopTimer.stop();
     processor.juce::AudioProcessor::removeListener (this);
     setComponentHandler (nullptr);
 }
 
-void HostNotifier::timerCallback()
+void HostNotifier::tick()
 {
     // On Linux the framework moves its message thread to the host's once an
     // editor brings the host's run loop.
@@ -125,11 +116,6 @@ bool HostNotifier::mayDeliverOnThisThread() const noexcept
     return isHostThread();
 }
 
-bool HostNotifier::isQuietThread() const noexcept
-{
-    return quietThread.load() == juce::Thread::getCurrentThreadId();
-}
-
 Steinberg::Vst::IComponentHandler* HostNotifier::handlerForThisThread() const noexcept
 {
     return isHostThread() ? componentHandler.load() : nullptr;
@@ -148,7 +134,7 @@ void HostNotifier::setParameter (int parameterIndex, float normalisedValue)
     }
 
     {
-        const QuietScope quiet (quietThread);
+        const QuietThreads::Scope quiet (quietThreads);
         parameter.setValueNotifyingHost (normalisedValue);
     }
 
@@ -202,7 +188,14 @@ void HostNotifier::announceProcessedChanges() noexcept
 
 void HostNotifier::deliver()
 {
-    if (! mayDeliverOnThisThread())
+    deliver (allRestarts);
+}
+
+void HostNotifier::deliver (Steinberg::int32 restartsAllowed)
+{
+    // A host may run its loop inside a call it makes into the processor; that
+    // call's end delivers.
+    if (! mayDeliverOnThisThread() || hostCallDepth > 0)
         return;
 
     const auto samples = deferredLatency.exchange (-1);
@@ -216,10 +209,9 @@ void HostNotifier::deliver()
 
     writeRereadValuesIntoController();
 
-    const auto flags = restartFlags.exchange (0);
-
-    if (flags != 0)
-        if (auto* handler = handlerForThisThread())
+    // A restart is taken off the list only once it has been sent.
+    if (auto* handler = handlerForThisThread())
+        if (const auto flags = restartFlags.fetch_and (~restartsAllowed) & restartsAllowed; flags != 0)
             handler->restartComponent (flags);
 }
 
@@ -274,10 +266,13 @@ Steinberg::Vst::ParamID HostNotifier::programParameterId()
 }
 
 //==============================================================================
-HostNotifier::HostCall::HostCall (HostNotifier& n, Kind k) : notifier (n), kind (k), onHostThread (n.isHostThread())
+HostNotifier::HostCall::HostCall (HostNotifier& n, Kind kind) : notifier (n), onHostThread (n.isHostThread())
 {
-    if (onHostThread)
-        ++notifier.hostCallDepth;
+    if (! onHostThread)
+        return;
+
+    ++notifier.hostCallDepth;
+    notifier.strictestCall = juce::jmax (notifier.strictestCall, kind);
 }
 
 HostNotifier::HostCall::~HostCall()
@@ -285,22 +280,68 @@ HostNotifier::HostCall::~HostCall()
     if (! onHostThread || --notifier.hostCallDepth != 0)
         return;
 
-    if (kind == Kind::ordinary)
+    switch (std::exchange (notifier.strictestCall, Kind::ordinary))
     {
-        notifier.deliver();
+        case Kind::ordinary:
+            notifier.deliver (allRestarts);
+            break;
+
+        case Kind::stateRestore:
+            notifier.deliver (Steinberg::Vst::kParamValuesChanged);
+            break;
+
+        case Kind::noRestart:
+            // The controller holds the new values before the host's call returns,
+            // and the next block hands them back as output parameter changes,
+            // which a host shows without waiting for the restart.
+            notifier.valuesToAnnounce.fetch_or (notifier.writeRereadValuesIntoController());
+            break;
+    }
+}
+
+//==============================================================================
+HostNotifier::QuietThreads::Scope::Scope (QuietThreads& threads) noexcept
+{
+    if (threads.includesThisThread())
         return;
+
+    const auto thisThread = juce::Thread::getCurrentThreadId();
+
+    for (auto& candidate : threads.slots)
+    {
+        juce::Thread::ThreadID expected = nullptr;
+
+        if (candidate.compare_exchange_strong (expected, thisThread))
+        {
+            slot = &candidate;
+            return;
+        }
     }
 
-    // The controller holds the new values before the host's write returns, and
-    // the next block hands them back as output parameter changes, which a host
-    // shows without waiting for the restart.
-    notifier.valuesToAnnounce.fetch_or (notifier.writeRereadValuesIntoController());
+    jassertfalse;   // more threads at once than slots: this thread's values reach the controller
+}
+
+HostNotifier::QuietThreads::Scope::~Scope()
+{
+    if (slot != nullptr)
+        slot->store (nullptr);
+}
+
+bool HostNotifier::QuietThreads::includesThisThread() const noexcept
+{
+    const auto thisThread = juce::Thread::getCurrentThreadId();
+
+    for (auto& slot : slots)
+        if (slot.load() == thisThread)
+            return true;
+
+    return false;
 }
 
 //==============================================================================
 void HostNotifier::audioProcessorParameterChanged (juce::AudioProcessor* p, int index, float value)
 {
-    if (isQuietThread())
+    if (quietThreads.includesThisThread())
         return;
 
     if (auto* listener = controllerListener.load())

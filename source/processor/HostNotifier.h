@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HostRunLoopTimer.h"
+#include "MessageThreadTicker.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -11,6 +12,8 @@ namespace Vst { class IComponentHandler; class IEditController; }
 }
 
 #include <pluginterfaces/vst/vsttypes.h>
+
+#include <array>
 
 namespace orvane
 {
@@ -28,8 +31,9 @@ namespace orvane
       switch or un-mute made by the host or by a click in the editor), they are
       written into the controller and the host is asked to re-read every value
       (restartComponent with kParamValuesChanged) once the host's call is over;
-      after a program change the values also go out as output parameter changes
-      of the next processed block, and the restart waits (see HostCall);
+      inside a call that no restart may come from (see HostCall::Kind) they go
+      out as output parameter changes of the next processed block instead, and
+      the restart waits;
     - set anywhere else (a switch automated during processing), they go to the
       controller from processBlock, after the host's changes for the block were
       applied, so that the framework hands them back as output parameter
@@ -37,21 +41,22 @@ namespace orvane
       at the next delivery on its thread.
 
     A changed latency reaches the host by restartComponent (kLatencyChanged) on
-    its UI thread: at once when it changes there, else from a timer on the
+    its UI thread, never from inside a call the host is making into the
+    processor: when the call that changed it ends, else from a timer on the
     host's run loop (Linux hosts that offer one), from JUCE's timer where JUCE's
     message thread is the host's, or at the host's next call on its thread.
 
     Without a VST3 controller (other formats, tests) setParameter is a plain
     setValueNotifyingHost and the listeners hear everything as usual.
 */
-class HostNotifier : public juce::AudioProcessorListener,
-                     private juce::Timer
+class HostNotifier : public juce::AudioProcessorListener
 {
 public:
     explicit HostNotifier (juce::AudioProcessor& processorToNotify);
     ~HostNotifier() override;
 
-    /** Keeps the host's component handler, handed over on the host's UI thread. */
+    /** Keeps the host's component handler, handed over on the host's UI thread;
+        its thread becomes the one deliveries are made on. */
     void setComponentHandler (Steinberg::FUnknown* handler);
 
     /** Looks for a run loop on the host application object, to reach the host's
@@ -65,7 +70,8 @@ public:
     /** Lets go of an adopted listener; returns false if it was not adopted. */
     bool releaseListener (juce::AudioProcessorListener* listener);
 
-    /** Sets a parameter that follows from another change; never an edit, see the class description. */
+    /** Sets a parameter that follows from another change; never an edit, see the
+        class description. Any thread. */
     void setParameter (int parameterIndex, float normalisedValue);
 
     /** Sets the reported latency now if the caller may write it (the host's
@@ -76,14 +82,20 @@ public:
     bool isHostThread() const noexcept;
 
     /** Passes the values set during this block on to the controller. Audio
-        thread, at the end of processBlock; allocates nothing and takes no lock. */
+        thread, at the end of processBlock. It allocates nothing and takes no lock
+        of its own; the framework's controller, which hears each value, asks
+        JUCE's MessageManager whether this is its message thread, under a mutex
+        that JUCE holds only for that question and while it moves its message
+        thread (an editor attaching to a Linux host's run loop). */
     void announceProcessedChanges() noexcept;
 
-    /** Passes on everything that waits for the host's thread, if this is it. */
+    /** Passes on everything that waits for the host's thread, if this is it and
+        no call from the host is in progress on it. */
     void deliver();
 
     /** Marks a call from the host into the processor; when the outermost one on
-        the host's thread ends, whatever it changed is passed on as its kind allows. */
+        the host's thread ends, whatever it changed is passed on as the strictest
+        kind of call in progress allows. */
     class HostCall
     {
     public:
@@ -92,13 +104,20 @@ public:
             /** Everything is delivered, restarts included, before the call returns. */
             ordinary,
 
-            /** A program change. A host may hold its own locks around it: Ardour 7
-                holds its process lock while it loads a program, and its
-                restartComponent takes the same lock. So the values go into the
-                controller, and out as output parameter changes with the next
-                processed block; the restart waits for the next delivery on the
-                host's thread outside a program change. */
-            programChange
+            /** A state restore (the host's setState). The values are re-read before
+                it returns, as the framework's own controller asks for there too;
+                a latency restart waits for the next delivery, as a host may answer
+                it by deactivating and reactivating the processor. */
+            stateRestore,
+
+            /** A call no restart may come from. A program change: Ardour 7 holds
+                its process lock while it loads a program, and its restartComponent
+                takes the same lock. The host activating the processor (setActive,
+                which prepares it): a host may answer a restart by activating it
+                again. The values go into the controller, and out as output
+                parameter changes with the next processed block; the restarts wait
+                for the next delivery outside such a call. */
+            noRestart
         };
 
         HostCall (HostNotifier& n, Kind k);
@@ -106,7 +125,6 @@ public:
 
     private:
         HostNotifier& notifier;
-        const Kind kind;
         const bool onHostThread;
         JUCE_DECLARE_NON_COPYABLE (HostCall)
     };
@@ -118,10 +136,36 @@ public:
     void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override;
 
 private:
-    void timerCallback() override;
+    /** The threads that are setting values the controller must not hear, each
+        marked while its outermost setParameter runs. One slot per thread, so
+        that scopes on different threads may overlap in any order. */
+    class QuietThreads
+    {
+    public:
+        /** Marks the calling thread until it leaves; nested scopes on one thread are free. */
+        class Scope
+        {
+        public:
+            explicit Scope (QuietThreads&) noexcept;
+            ~Scope();
+
+        private:
+            std::atomic<juce::Thread::ThreadID>* slot = nullptr;
+            JUCE_DECLARE_NON_COPYABLE (Scope)
+        };
+
+        bool includesThisThread() const noexcept;
+
+    private:
+        // More threads than these never set values at once: the host's UI
+        // thread, its audio and render threads, JUCE's message thread.
+        std::array<std::atomic<juce::Thread::ThreadID>, 8> slots {};
+    };
+
+    void tick();
+    void deliver (Steinberg::int32 restartsAllowed);
     bool isMessageThread() const noexcept;
     bool mayDeliverOnThisThread() const noexcept;
-    bool isQuietThread() const noexcept;
     juce::uint64 writeRereadValuesIntoController();   // returns the values written
     void writeValuesIntoController (juce::uint64 mask);
     Steinberg::Vst::ParamID programParameterId();
@@ -135,13 +179,13 @@ private:
     Steinberg::Vst::IEditController* controller = nullptr;   // the same object; host thread only
     Steinberg::Vst::ParamID programParameter = Steinberg::Vst::kNoParamId;   // its program-change parameter, once found
 
-    // The thread that is setting a value the controller must not hear, if any.
-    std::atomic<juce::Thread::ThreadID> quietThread { nullptr };
+    QuietThreads quietThreads;
     std::atomic<juce::uint64> valuesToReread { 0 };      // bits of parameter indexes
     std::atomic<juce::uint64> valuesToAnnounce { 0 };
-    std::atomic<int> restartFlags { 0 };
+    std::atomic<Steinberg::int32> restartFlags { 0 };
     std::atomic<int> deferredLatency { -1 };
-    int hostCallDepth = 0;        // host thread only
+    int hostCallDepth = 0;                                   // host thread only
+    HostCall::Kind strictestCall = HostCall::Kind::ordinary; // of the calls in progress; host thread only
     std::atomic<bool> restartOnHold { false };   // set while the latency is written where a restart must wait
 
     // JUCE's own test for its message thread takes a lock, which the engine's
@@ -149,6 +193,7 @@ private:
     std::atomic<juce::Thread::ThreadID> messageThread { nullptr };
 
     HostRunLoopTimer runLoopTimer { [this] { deliver(); } };
+    MessageThreadTicker messageThreadTicker { [this] { tick(); } };
 };
 
 } // namespace orvane

@@ -41,10 +41,10 @@ void HostRunLoopTimer::stop()
     }
 }
 
-Steinberg::tresult PLUGIN_API HostRunLoopTimer::queryInterface (const Steinberg::TUID iid, void** obj)
+Steinberg::tresult PLUGIN_API HostRunLoopTimer::queryInterface (const Steinberg::TUID interfaceId, void** obj)
 {
-    if (Steinberg::FUnknownPrivate::iidEqual (iid, Steinberg::Linux::ITimerHandler_iid)
-        || Steinberg::FUnknownPrivate::iidEqual (iid, Steinberg::FUnknown_iid))
+    if (Steinberg::FUnknownPrivate::iidEqual (interfaceId, Steinberg::Linux::ITimerHandler_iid)
+        || Steinberg::FUnknownPrivate::iidEqual (interfaceId, Steinberg::FUnknown_iid))
     {
         *obj = static_cast<Steinberg::Linux::ITimerHandler*> (this);
         return Steinberg::kResultOk;

@@ -39,7 +39,7 @@ public:
 
     // The notifier that owns this timer outlives its registration, so the
     // host's references do not decide its lifetime.
-    Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID iid, void** obj) override;
+    Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID interfaceId, void** obj) override;
     Steinberg::uint32 PLUGIN_API addRef() override    { return 1; }
     Steinberg::uint32 PLUGIN_API release() override   { return 1; }
    #endif

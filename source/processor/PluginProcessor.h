@@ -6,7 +6,6 @@
 #include "PendingChange.h"
 #include "Preset.h"
 #include "HostNotifier.h"
-#include "ProcessCallGuard.h"
 #include "MessageLog.h"
 #include "dsp/CrossoverNetwork.h"
 #include "dsp/DCBlocker.h"
@@ -73,9 +72,6 @@ public:
 
     /** The VST3 host's application object, which may offer its run loop. */
     void setIHostApplication (Steinberg::FUnknown* host) override     { hostNotifier.setHostApplication (host); }
-
-    /** The VST3 host's audio processor interface, guarded against blocks longer than announced. */
-    int32_t queryIAudioProcessor (const Steinberg::TUID iid, void** obj) override  { return processCallGuard.query (iid, obj); }
 
     /** A VST3 edit controller hears the processor through hostNotifier, which
         keeps the values the processor sets itself from becoming edits. */
@@ -226,7 +222,6 @@ private:
     std::atomic<int> oversamplingLatency { 0 };
 
     HostNotifier hostNotifier { *this };
-    ProcessCallGuard processCallGuard { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OrvaneAudioProcessor)
 };

@@ -11,6 +11,9 @@ namespace
 //==============================================================================
 void OrvaneAudioProcessor::prepareToPlay (double newSampleRate, int samplesPerBlock)
 {
+    // The host activating us: what changes here reaches it with the next block.
+    const HostNotifier::HostCall call (hostNotifier, HostNotifier::HostCall::Kind::noRestart);
+
     // Oversampling a high host rate costs a lot and adds nothing audible, so a
     // fresh instance at such a rate starts with it off. Once audio has run or a
     // state was loaded, the user's choice stands.

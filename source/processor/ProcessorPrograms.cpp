@@ -79,7 +79,7 @@ void OrvaneAudioProcessor::waitUntilEngineLeavesPreset (int presetIndex) const n
 //==============================================================================
 void OrvaneAudioProcessor::setCurrentProgram (int index)
 {
-    const HostNotifier::HostCall call (hostNotifier, HostNotifier::HostCall::Kind::programChange);
+    const HostNotifier::HostCall call (hostNotifier, HostNotifier::HostCall::Kind::noRestart);
 
     if (! isProgramIndex (index) || index == currentProgram.load())
         return;

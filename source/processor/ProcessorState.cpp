@@ -148,7 +148,7 @@ SavedState OrvaneAudioProcessor::makeSavedState() const
 //==============================================================================
 void OrvaneAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    const HostNotifier::HostCall call (hostNotifier, HostNotifier::HostCall::Kind::ordinary);
+    const HostNotifier::HostCall call (hostNotifier, HostNotifier::HostCall::Kind::stateRestore);
     hasRunOrLoaded = true;
 
     try
