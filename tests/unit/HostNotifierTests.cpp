@@ -4,6 +4,7 @@
 #include <pluginterfaces/vst/ivsteditcontroller.h>
 #include <pluginterfaces/gui/iplugview.h>
 
+#include <condition_variable>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -27,15 +28,15 @@ struct Unowned : Interface
 /** The host's side of the component handler: what a VST3 host records. */
 struct FakeComponentHandler : Unowned<Vst::IComponentHandler>
 {
-    tresult PLUGIN_API queryInterface (const TUID iid, void** obj) override
+    tresult PLUGIN_API queryInterface (const TUID interfaceId, void** obj) override
     {
-        if (FUnknownPrivate::iidEqual (iid, Vst::IComponentHandler_iid))
+        if (FUnknownPrivate::iidEqual (interfaceId, Vst::IComponentHandler_iid))
         {
             *obj = static_cast<Vst::IComponentHandler*> (this);
             return kResultOk;
         }
 
-        return Unowned::queryInterface (iid, obj);
+        return Unowned::queryInterface (interfaceId, obj);
     }
 
     tresult PLUGIN_API beginEdit (Vst::ParamID) override                   { ++edits; return kResultOk; }
@@ -99,15 +100,15 @@ struct FakeRunLoop : Unowned<Linux::IRunLoop>
 
 struct FakeHostApplication : Unowned<FUnknown>
 {
-    tresult PLUGIN_API queryInterface (const TUID iid, void** obj) override
+    tresult PLUGIN_API queryInterface (const TUID interfaceId, void** obj) override
     {
-        if (FUnknownPrivate::iidEqual (iid, Linux::IRunLoop_iid))
+        if (FUnknownPrivate::iidEqual (interfaceId, Linux::IRunLoop_iid))
         {
             *obj = static_cast<Linux::IRunLoop*> (&runLoop);
             return kResultOk;
         }
 
-        return Unowned::queryInterface (iid, obj);
+        return Unowned::queryInterface (interfaceId, obj);
     }
 
     FakeRunLoop runLoop;
@@ -136,8 +137,22 @@ protected:
     void expectRereadValuesMatchTheProcessor()
     {
         for (int index = 0; index < ParameterIds::numParameters; ++index)
+        {
             if (auto found = controller.values.find (vst3IdOf (index)); found != controller.values.end())
                 EXPECT_FLOAT_EQ ((float) found->second, processor.getParameters()[index]->getValue()) << ParameterIds::all()[index];
+        }
+    }
+
+    /** The ids of the parameters the controller heard. */
+    std::set<juce::String> heardIds()
+    {
+        const std::lock_guard<std::mutex> lock (controller.mutex);
+        std::set<juce::String> names;
+
+        for (const auto& entry : controller.heard)
+            names.insert (ParameterIds::all()[entry.first]);
+
+        return names;
     }
 
     FakeComponentHandler handler;
@@ -339,6 +354,200 @@ TEST_F (Vst3HostNotification, TheRunLoopTimerLeavesWithTheProcessor)
     }
 
     EXPECT_TRUE (host.runLoop.timers.empty());
+}
+
+/** A host call inside which some restarts must wait: Ardour answers a latency
+    restart by deactivating and reactivating the processor, which must not
+    happen inside its own setActive or setState. */
+struct RestrictedCallCase
+{
+    const char* name;
+    std::function<void (OrvaneAudioProcessor&)> prepare;   // before the host's call
+    std::function<void (OrvaneAudioProcessor&)> hostCall;
+    std::vector<int32> restartsDuringTheCall;
+    std::vector<int32> restartsAtTheNextDelivery;
+};
+
+class RestartsInsideTheHostsOwnCalls : public Vst3HostNotification,
+                                       public ::testing::WithParamInterface<RestrictedCallCase> {};
+
+/** The host's setActive (true) after announcing this rate. */
+void activateAt (OrvaneAudioProcessor& p, double rate)
+{
+    p.setPlayConfigDetails (2, 2, rate, 256);
+    p.prepareToPlay (rate, 256);
+}
+
+TEST_P (RestartsInsideTheHostsOwnCalls, WaitForTheNextDelivery)
+{
+    const auto& c = GetParam();
+    c.prepare (processor);
+    handler.restarts.clear();
+
+    c.hostCall (processor);
+    EXPECT_EQ (handler.restarts, c.restartsDuringTheCall);
+    EXPECT_EQ (handler.edits.load(), 0);
+
+    handler.restarts.clear();
+    engine.deliverToHost();
+    EXPECT_EQ (handler.restarts, c.restartsAtTheNextDelivery);
+    EXPECT_FLOAT_EQ ((float) controller.values[vst3IdOf (ParameterIds::oversamplingIndex)], 0.0f);
+    EXPECT_EQ (processor.getLatencySamples(), 0);
+}
+
+const RestrictedCallCase restrictedCallCases[] = {
+    // A fresh instance at a high rate switches Quality off while it is activated.
+    { "ActivationAt96kHz",
+      [] (OrvaneAudioProcessor&) {},
+      [] (OrvaneAudioProcessor& p) { activateAt (p, 96000.0); },
+      {},
+      { Vst::kParamValuesChanged | Vst::kLatencyChanged } },
+
+    { "StateRestoreTurningQualityOff",
+      [] (OrvaneAudioProcessor& p) { activateAt (p, 48000.0); },
+      [] (OrvaneAudioProcessor& p)
+      {
+          OrvaneAudioProcessor source;
+          hostSets (source, "oversampling", 0.0f);
+          juce::MemoryBlock saved;
+          source.getStateInformation (saved);
+          p.setStateInformation (saved.getData(), (int) saved.getSize());
+      },
+      { Vst::kParamValuesChanged },
+      { Vst::kLatencyChanged } },
+};
+
+INSTANTIATE_TEST_SUITE_P (Orvane, RestartsInsideTheHostsOwnCalls, ::testing::ValuesIn (restrictedCallCases),
+                          [] (const auto& info) { return std::string (info.param.name); });
+
+TEST_F (Vst3HostNotification, QualitySwitchedOffOnActivationGoesBackWithTheFirstBlock)
+{
+    prepare (96000.0, 256);
+    controller.heard.clear();
+
+    std::thread audio ([&] { processSilence (1, 256); });
+    audio.join();
+
+    EXPECT_EQ (heardIds(), std::set<juce::String> { "oversampling" });
+    EXPECT_FLOAT_EQ (controller.heard.at (ParameterIds::oversamplingIndex), 0.0f);
+    EXPECT_TRUE (handler.restarts.empty());
+    EXPECT_EQ (handler.edits.load(), 0);
+}
+
+TEST_F (Vst3HostNotification, AnAutomatedSwitchInABlockOnTheHostsThreadIsReReadNotEdited)
+{
+    // Hosts that render offline may process on their UI thread, where the
+    // framework's controller would turn whatever it hears into edits.
+    prepare();
+    store (processor.presets[1].moduleValues[2][1], 0.75f);
+    controller.heard.clear();
+
+    set ("ab", 1.0f);
+    processSilence (1);
+
+    EXPECT_EQ (heardIds(), std::set<juce::String> { "ab" });
+    EXPECT_EQ (handler.edits.load(), 0);
+
+    engine.deliverToHost();
+    ASSERT_FALSE (handler.restarts.empty());
+    EXPECT_EQ (handler.restarts.back() & Vst::kParamValuesChanged, Vst::kParamValuesChanged);
+    EXPECT_FLOAT_EQ ((float) controller.values[vst3IdOf (ParameterIds::moduleValueIndex (2, 1))], 0.75f);
+    expectRereadValuesMatchTheProcessor();
+}
+
+//==============================================================================
+/** One step of a handshake between two threads; a step that never comes fails
+    the test instead of hanging it. */
+class Signal
+{
+public:
+    void raise()
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        raised = true;
+        condition.notify_all();
+    }
+
+    bool await()
+    {
+        std::unique_lock<std::mutex> lock (mutex);
+        return condition.wait_for (lock, std::chrono::seconds (10), [this] { return raised; });
+    }
+
+private:
+    std::mutex mutex;
+    std::condition_variable condition;
+    bool raised = false;
+};
+
+/** Runs a callback from inside a parameter's change notification, on one thread only. */
+struct ParameterHook : juce::AudioProcessorParameter::Listener
+{
+    ParameterHook (juce::AudioProcessorParameter& p, std::thread::id on, std::function<void()> fn)
+        : parameter (p), thread (on), callback (std::move (fn))
+    {
+        parameter.addListener (this);
+    }
+
+    ~ParameterHook() override { parameter.removeListener (this); }
+
+    void parameterValueChanged (int, float) override
+    {
+        if (std::this_thread::get_id() == thread && std::exchange (pending, false))
+            callback();
+    }
+
+    void parameterGestureChanged (int, bool) override {}
+
+    juce::AudioProcessorParameter& parameter;
+    const std::thread::id thread;
+    std::function<void()> callback;
+    bool pending = true;
+};
+
+TEST_F (Vst3HostNotification, OverlappingSwitchesOnTwoThreadsLeaveAPersonsEditsHeard)
+{
+    prepare();
+    store (processor.presets[1].wet, 0.75f);
+    store (processor.presets[1].bandGains[1], 0.0f);
+    set ("b1gain", 0.0f);
+    set ("b1mute", 1.0f);
+    controller.heard.clear();
+
+    // The host's A/B switch on its thread and an un-mute automated on the audio
+    // thread set values at the same time, in the order: the UI thread starts
+    // setting one (wet, the last the switch sets), the audio thread starts (the
+    // gain reset), the UI thread finishes, the audio thread finishes.
+    Signal audioStarted, uiFinished;
+    const auto uiThread = std::this_thread::get_id();
+    std::thread audio;
+    ParameterHook uiSetting (parameter ("wet"), uiThread, [&]
+    {
+        audio = std::thread ([&]
+        {
+            ParameterHook audioSetting (parameter ("b1gain"), std::this_thread::get_id(), [&]
+            {
+                audioStarted.raise();
+                EXPECT_TRUE (uiFinished.await());
+            });
+
+            set ("b1mute", 0.0f);
+        });
+
+        EXPECT_TRUE (audioStarted.await());
+    });
+
+    set ("ab", 1.0f);
+    uiFinished.raise();
+    audio.join();
+
+    EXPECT_EQ (heardIds(), (std::set<juce::String> { "b1mute", "ab" }))
+        << "values set in answer to a switch reached the controller as they were set";
+
+    // A person's edit on the host's thread afterwards is heard, and becomes an edit.
+    controller.heard.clear();
+    set ("wet", 0.3f);
+    EXPECT_EQ (heardIds(), std::set<juce::String> { "wet" });
 }
 
 //==============================================================================
