@@ -5,9 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 
 namespace orvane::strict
 {
+
+inline const char* nameOf (HandlerOrder order)
+{
+    return order == HandlerOrder::beforeConnect ? "HandlerBeforeConnect" : "HandlerAfterConnect";
+}
+
+inline void PrintTo (HandlerOrder order, std::ostream* out) { *out << nameOf (order); }
 
 /** A strict host with the built bundle loaded. Whatever a test does, it fails if
     the plug-in called the host off its UI thread, or left anything registered

@@ -39,15 +39,10 @@ const auto bothHandlerOrders = ::testing::Values (HandlerOrder::beforeConnect, H
 
 const auto everyHostSetUp = ::testing::Combine (bothHandlerOrders, ::testing::Values (48000.0, 96000.0));
 
-std::string nameOf (HandlerOrder order)
-{
-    return order == HandlerOrder::beforeConnect ? "HandlerBeforeConnect" : "HandlerAfterConnect";
-}
-
 std::string nameOf (const HostSetUp& setUp)
 {
     const auto [order, rate] = setUp;
-    return nameOf (order) + "_" + std::to_string ((int) (rate / 1000.0)) + "kHz";
+    return std::string (nameOf (order)) + "_" + std::to_string ((int) (rate / 1000.0)) + "kHz";
 }
 
 template <typename Sequence>
@@ -97,6 +92,7 @@ TEST_P (SavedSessions, ReopenWithEveryValueAndTheSameSavedState)
     runFor (host, original);
 
     const auto before = original.getParameters().allShown();
+    const auto latencyBefore = original.shownLatency();
     const auto saved = original.save();
 
     auto& reopened = keep (makeInstance());
@@ -108,6 +104,8 @@ TEST_P (SavedSessions, ReopenWithEveryValueAndTheSameSavedState)
 
     for (auto& info : reopened.getParameters().getInfos())
         EXPECT_NEAR (reopened.getParameters().shown (info.id), before.at (info.id), 1e-6) << info.title;
+
+    EXPECT_EQ (reopened.shownLatency(), latencyBefore) << "the host's latency differs after reopening";
 
     EXPECT_EQ (asText (reopened.save().componentState), asText (saved.componentState))
         << "the plug-in's saved state changed on reopening";
@@ -128,6 +126,10 @@ const Session sessions[] = {
           runFor (host, instance);
           setAllFromHost (instance, { { "b0m0id", gainType }, { "b0m0val", 0.7 }, { "b2gain", 0.25 }, { "wet", 0.6 } });
       } },
+
+    // Reopening changes the latency: a fresh instance at 48 kHz starts with Quality on.
+    { "QualityOff",
+      [] (StrictHost&, StrictInstance& instance) { setAllFromHost (instance, { { "oversampling", 0.0 }, { "b3gain", 0.8 } }); } },
 
     { "PresetBEdited",
       [] (StrictHost& host, StrictInstance& instance)
