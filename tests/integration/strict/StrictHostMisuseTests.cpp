@@ -2,8 +2,9 @@
 // samples than announced, missing buffers. The plug-in may answer with silence,
 // a pass-through or ordinary processing, but it must never crash or write
 // anything but finite, bounded samples; a block longer than it can take comes
-// out as silence, and the parameter changes it carries still count. Each
-// misuse runs in a child process, so a crash shows up as that case's failure.
+// out as silence, and the parameter changes it carries still count. The misuses
+// that may crash run each in a child process, so a crash shows up as that
+// case's failure.
 
 #include "StrictHostFixture.h"
 
