@@ -13,6 +13,7 @@ packages=(
     xvfb xauth x11-utils libgl1-mesa-dri    # OpenGL tests in a virtual display (Mesa llvmpipe)
     libegl-dev libgl-dev libopengl-dev      # shader tests: desktop OpenGL through surfaceless EGL
     libx11-dev                              # the host's screenshot reads windows back with Xlib
+    libxtst-dev                             # the strict host's editor tests click through XTest
 )
 if (($# > 0)); then
     packages=("$@")

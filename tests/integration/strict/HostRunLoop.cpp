@@ -10,15 +10,20 @@ using namespace Steinberg;
 
 namespace
 {
-    /** Drops every registration of handler; false if there was none. */
+    /** Drops the oldest registration of handler, and only that one, as Steinberg's
+        example host does: a plug-in that registered a handler once per file
+        descriptor must take it back as often. False if there was none. */
     template <typename Registrations, typename Handler>
-    tresult removeRegistrationsOf (Handler* handler, Registrations& registrations)
+    tresult removeOldestRegistrationOf (Handler* handler, Registrations& registrations)
     {
-        const auto before = registrations.size();
-        registrations.erase (std::remove_if (registrations.begin(), registrations.end(),
-                                             [handler] (const auto& r) { return r.handler == handler; }),
-                             registrations.end());
-        return registrations.size() < before ? kResultTrue : kInvalidArgument;
+        const auto found = std::find_if (registrations.begin(), registrations.end(),
+                                         [handler] (const auto& r) { return r.handler == handler; });
+
+        if (found == registrations.end())
+            return kResultFalse;
+
+        registrations.erase (found);
+        return kResultTrue;
     }
 }
 
@@ -103,7 +108,7 @@ tresult PLUGIN_API HostRunLoop::unregisterEventHandler (Linux::IEventHandler* ha
     threads.record ("IRunLoop::unregisterEventHandler");
 
     const std::lock_guard<std::mutex> lock (mutex);
-    return removeRegistrationsOf (handler, watches);
+    return removeOldestRegistrationOf (handler, watches);
 }
 
 tresult PLUGIN_API HostRunLoop::registerTimer (Linux::ITimerHandler* handler, Linux::TimerInterval milliseconds)
@@ -124,7 +129,7 @@ tresult PLUGIN_API HostRunLoop::unregisterTimer (Linux::ITimerHandler* handler)
     threads.record ("IRunLoop::unregisterTimer");
 
     const std::lock_guard<std::mutex> lock (mutex);
-    return removeRegistrationsOf (handler, timers);
+    return removeOldestRegistrationOf (handler, timers);
 }
 
 } // namespace orvane::strict

@@ -16,9 +16,10 @@ namespace orvane::strict
 /** The host's run loop on its UI thread, offered to the plug-in as
     Linux::IRunLoop: it watches the file descriptors and runs the timers that the
     plug-in registers, but only while the UI thread pumps it. It keeps every
-    registration until the plug-in takes it back; a host destroys its run loop
-    when it closes, so whatever is left then is a crash waiting to happen, which
-    numberOfRegistrations lets a test see.
+    registration until the plug-in takes it back, one unregister call for each
+    register call; a host destroys its run loop when it closes, so whatever is
+    left then is a crash waiting to happen, which numberOfRegistrations lets a
+    test see.
 */
 class HostRunLoop : public HostObject<Steinberg::Linux::IRunLoop>
 {

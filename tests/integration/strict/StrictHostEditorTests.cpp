@@ -4,6 +4,9 @@
 #include "EditorView.h"
 #include "StrictHostFixture.h"
 #include "X11ParentWindow.h"
+#include "X11Pointer.h"
+
+#include <cmath>
 
 namespace orvane::strict
 {
@@ -90,6 +93,68 @@ const Closing closings[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P (Orvane, EditorClosing, ::testing::ValuesIn (closings),
+                          [] (const auto& info) { return std::string (info.param.name); });
+
+//==============================================================================
+/** A click on one of the editor's switches, at a point in editor pixels. */
+struct SwitchClick
+{
+    const char* name;
+    int x, y;
+    const char* parameterId;
+    double valueAfter;
+};
+
+void PrintTo (const SwitchClick& click, std::ostream* out) { *out << click.name; }
+
+class EditorClicks : public StrictHostTest, public ::testing::WithParamInterface<SwitchClick> {};
+
+// A click is a person's edit: hosts record automation only between beginEdit and
+// endEdit, so the host must get the switch's edit inside such a bracket.
+TEST_P (EditorClicks, ReachTheHostAsABracketedEdit)
+{
+    const auto& click = GetParam();
+    auto& instance = keep (makeRunningInstance());
+    const X11ParentWindow window (478, 582);
+    X11Pointer pointer;
+    EditorView editor (host, instance, window.getHandle());
+
+    const auto runAWhile = [&]
+    {
+        for (int i = 0; i < 5; ++i)
+        {
+            instance.process (blockSize);
+            host.pump (40ms);
+        }
+    };
+
+    runAWhile();   // the editor's window is mapped and takes events
+    const auto editsBefore = instance.numberOfEditsFromThePlugIn();
+
+    pointer.moveTo (window.getHandle(), click.x, click.y);
+    runAWhile();
+    pointer.pressLeftButton();
+    runAWhile();
+    pointer.releaseLeftButton();
+    host.pump (1000ms, [&] { return std::abs (instance.shown (click.parameterId) - click.valueAfter) < 1e-6; });
+    runAWhile();
+
+    ASSERT_GT (instance.numberOfEditsFromThePlugIn(), editsBefore) << "the click never reached the host as an edit";
+    EXPECT_NEAR (instance.shown (click.parameterId), click.valueAfter, 1e-6) << "the host did not take the click's edit";
+    EXPECT_FALSE (instance.isEditOpen (click.parameterId)) << "the click left its edit open";
+
+    editor.close (EditorView::ClosingOrder::removedFirst);
+}
+
+// Positions from the editor's layout: the switches at the bottom, the low band's
+// mute button in its row above the crossover strip.
+const SwitchClick switchClicks[] = {
+    { "ABSwitch", 256, 514, "ab", 1.0 },
+    { "QualitySwitch", 365, 530, "oversampling", 0.0 },
+    { "LowBandMute", 100, 31, "b0mute", 1.0 },
+};
+
+INSTANTIATE_TEST_SUITE_P (Orvane, EditorClicks, ::testing::ValuesIn (switchClicks),
                           [] (const auto& info) { return std::string (info.param.name); });
 
 } // namespace

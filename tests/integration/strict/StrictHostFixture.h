@@ -5,9 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 
 namespace orvane::strict
 {
+
+inline const char* nameOf (HandlerOrder order)
+{
+    return order == HandlerOrder::beforeConnect ? "HandlerBeforeConnect" : "HandlerAfterConnect";
+}
+
+inline void PrintTo (HandlerOrder order, std::ostream* out) { *out << nameOf (order); }
 
 /** A strict host with the built bundle loaded. Whatever a test does, it fails if
     the plug-in called the host off its UI thread, or left anything registered
@@ -16,13 +24,14 @@ namespace orvane::strict
 class StrictHostTest : public ::testing::Test
 {
 public:
-    static constexpr double sampleRate = 48000.0;
+    static constexpr double defaultSampleRate = 48000.0;
     static constexpr int blockSize = 512;
 
 protected:
+    /** A new instance, its component handler set in the test's order. */
     std::unique_ptr<StrictInstance> makeInstance()
     {
-        return std::make_unique<StrictInstance> (host, VstModule::open (ORVANE_VST3_BUNDLE));
+        return std::make_unique<StrictInstance> (host, VstModule::open (ORVANE_VST3_BUNDLE), handlerOrder);
     }
 
     /** A new instance, started at the test rate and block size and past its first block. */
@@ -58,6 +67,10 @@ protected:
 
     StrictHost host;
     std::vector<std::unique_ptr<StrictInstance>> instances;
+
+    // What the host's instances are given; a test may change them before making any.
+    double sampleRate = defaultSampleRate;
+    HandlerOrder handlerOrder = HandlerOrder::beforeConnect;
 };
 
 } // namespace orvane::strict

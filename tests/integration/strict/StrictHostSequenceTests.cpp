@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <tuple>
 
 namespace orvane::strict
 {
@@ -28,6 +29,41 @@ void setAllFromHost (StrictInstance& instance, const Settings& settings)
 
 std::string asText (const std::vector<char>& bytes) { return { bytes.begin(), bytes.end() }; }
 
+//==============================================================================
+/** A sequence runs in every way a host may set an instance up: the component
+    handler set before or after connecting, and a sample rate below or above the
+    one at which a fresh instance turns Quality off. */
+using HostSetUp = std::tuple<HandlerOrder, double>;
+
+const auto bothHandlerOrders = ::testing::Values (HandlerOrder::beforeConnect, HandlerOrder::afterConnect);
+
+const auto everyHostSetUp = ::testing::Combine (bothHandlerOrders, ::testing::Values (48000.0, 96000.0));
+
+std::string nameOf (const HostSetUp& setUp)
+{
+    const auto [order, rate] = setUp;
+    return std::string (nameOf (order)) + "_" + std::to_string ((int) (rate / 1000.0)) + "kHz";
+}
+
+template <typename Sequence>
+class SequenceTest : public StrictHostTest,
+                     public ::testing::WithParamInterface<std::tuple<Sequence, HostSetUp>>
+{
+protected:
+    SequenceTest()
+    {
+        std::tie (handlerOrder, sampleRate) = std::get<1> (this->GetParam());
+    }
+
+    const Sequence& sequence() const    { return std::get<0> (this->GetParam()); }
+
+public:
+    static std::string name (const ::testing::TestParamInfo<std::tuple<Sequence, HostSetUp>>& info)
+    {
+        return std::string (std::get<0> (info.param).name) + "_" + nameOf (std::get<1> (info.param));
+    }
+};
+
 /** Lets the host run as it does between user actions: a few audio blocks and its UI thread. */
 void runFor (StrictHost& host, StrictInstance& instance, int blocks = 4)
 {
@@ -47,15 +83,16 @@ struct Session
 
 void PrintTo (const Session& session, std::ostream* out) { *out << session.name; }
 
-class SavedSessions : public StrictHostTest, public ::testing::WithParamInterface<Session> {};
+using SavedSessions = SequenceTest<Session>;
 
 TEST_P (SavedSessions, ReopenWithEveryValueAndTheSameSavedState)
 {
     auto& original = keep (makeRunningInstance());
-    GetParam().userActions (host, original);
+    sequence().userActions (host, original);
     runFor (host, original);
 
     const auto before = original.getParameters().allShown();
+    const auto latencyBefore = original.shownLatency();
     const auto saved = original.save();
 
     auto& reopened = keep (makeInstance());
@@ -67,6 +104,8 @@ TEST_P (SavedSessions, ReopenWithEveryValueAndTheSameSavedState)
 
     for (auto& info : reopened.getParameters().getInfos())
         EXPECT_NEAR (reopened.getParameters().shown (info.id), before.at (info.id), 1e-6) << info.title;
+
+    EXPECT_EQ (reopened.shownLatency(), latencyBefore) << "the host's latency differs after reopening";
 
     EXPECT_EQ (asText (reopened.save().componentState), asText (saved.componentState))
         << "the plug-in's saved state changed on reopening";
@@ -88,6 +127,10 @@ const Session sessions[] = {
           setAllFromHost (instance, { { "b0m0id", gainType }, { "b0m0val", 0.7 }, { "b2gain", 0.25 }, { "wet", 0.6 } });
       } },
 
+    // Reopening changes the latency: a fresh instance at 48 kHz starts with Quality on.
+    { "QualityOff",
+      [] (StrictHost&, StrictInstance& instance) { setAllFromHost (instance, { { "oversampling", 0.0 }, { "b3gain", 0.8 } }); } },
+
     { "PresetBEdited",
       [] (StrictHost& host, StrictInstance& instance)
       {
@@ -97,8 +140,8 @@ const Session sessions[] = {
       } },
 };
 
-INSTANTIATE_TEST_SUITE_P (Orvane, SavedSessions, ::testing::ValuesIn (sessions),
-                          [] (const auto& info) { return std::string (info.param.name); });
+INSTANTIATE_TEST_SUITE_P (Orvane, SavedSessions, ::testing::Combine (::testing::ValuesIn (sessions), everyHostSetUp),
+                          SavedSessions::name);
 
 //==============================================================================
 /** A change the user makes through the host's own controls, on its UI thread,
@@ -115,11 +158,11 @@ struct HostControlChange
 
 void PrintTo (const HostControlChange& change, std::ostream* out) { *out << change.name; }
 
-class HostControlChanges : public StrictHostTest, public ::testing::WithParamInterface<HostControlChange> {};
+using HostControlChanges = SequenceTest<HostControlChange>;
 
 TEST_P (HostControlChanges, ReachTheHostWithoutEditsWithinASecond)
 {
-    const auto& change = GetParam();
+    const auto& change = sequence();
     auto& instance = keep (makeRunningInstance());
     setAllFromHost (instance, change.before);
     runFor (host, instance);
@@ -170,8 +213,8 @@ const HostControlChange hostControlChanges[] = {
       { { "b1gain", 0.5 } } },
 };
 
-INSTANTIATE_TEST_SUITE_P (Orvane, HostControlChanges, ::testing::ValuesIn (hostControlChanges),
-                          [] (const auto& info) { return std::string (info.param.name); });
+INSTANTIATE_TEST_SUITE_P (Orvane, HostControlChanges, ::testing::Combine (::testing::ValuesIn (hostControlChanges), everyHostSetUp),
+                          HostControlChanges::name);
 
 //==============================================================================
 /** A change the host makes inside a process call, with no editor open. */
@@ -186,14 +229,19 @@ struct AudioThreadChange
 
 void PrintTo (const AudioThreadChange& change, std::ostream* out) { *out << change.name; }
 
-class AudioThreadChanges : public StrictHostTest, public ::testing::WithParamInterface<AudioThreadChange> {};
+using AudioThreadChanges = SequenceTest<AudioThreadChange>;
 
 TEST_P (AudioThreadChanges, ReachTheHostWithinOneCallAndTheLatencyWithinASecond)
 {
-    const auto& change = GetParam();
+    const auto& change = sequence();
     auto& instance = keep (makeRunningInstance());
+
+    // Quality starts off at high rates; the oversampler's latency is the same at any rate.
+    instance.setFromHost ("oversampling", 1.0);
+    runFor (host, instance);
+    host.pump (1000ms, [&] { return instance.shownLatency() > 0; });
     const auto latencyWithQuality = instance.shownLatency();
-    ASSERT_GT (latencyWithQuality, 0) << "Quality starts on, with the oversampler's latency";
+    ASSERT_GT (latencyWithQuality, 0) << "Quality on shows no latency, so the latency cases show nothing";
 
     setAllFromHost (instance, change.before);
     runFor (host, instance);
@@ -236,8 +284,61 @@ const AudioThreadChange audioThreadChanges[] = {
       true },
 };
 
-INSTANTIATE_TEST_SUITE_P (Orvane, AudioThreadChanges, ::testing::ValuesIn (audioThreadChanges),
-                          [] (const auto& info) { return std::string (info.param.name); });
+INSTANTIATE_TEST_SUITE_P (Orvane, AudioThreadChanges, ::testing::Combine (::testing::ValuesIn (audioThreadChanges), everyHostSetUp),
+                          AudioThreadChanges::name);
+
+//==============================================================================
+/** A fresh instance at a high rate turns Quality off when the host prepares it.
+    The host must see that as it sees any value the plug-in sets itself: shown
+    by its first block, with no edit and no restart where the host cannot take one. */
+struct FreshStart
+{
+    const char* name;
+    double sampleRate;
+    bool qualityOn;
+};
+
+void PrintTo (const FreshStart& start, std::ostream* out) { *out << start.name; }
+
+class FreshInstances : public StrictHostTest,
+                       public ::testing::WithParamInterface<std::tuple<FreshStart, HandlerOrder>>
+{
+protected:
+    FreshInstances()
+    {
+        sampleRate = std::get<0> (GetParam()).sampleRate;
+        handlerOrder = std::get<1> (GetParam());
+    }
+};
+
+TEST_P (FreshInstances, ShowTheirQualityAndLatencyAfterTheFirstBlock)
+{
+    const auto& start = std::get<0> (GetParam());
+    auto& instance = keep (makeRunningInstance());
+
+    EXPECT_NEAR (instance.shown ("oversampling"), start.qualityOn ? 1.0 : 0.0, 1e-6)
+        << "the host does not show the Quality the instance runs with";
+
+    if (start.qualityOn)
+        EXPECT_GT (instance.shownLatency(), 0) << "the host does not show the oversampler's latency";
+    else
+        EXPECT_EQ (instance.shownLatency(), 0) << "the host shows a latency that Quality off does not have";
+
+    EXPECT_EQ (instance.numberOfEditsFromThePlugIn(), 0) << "the plug-in announced its own start as the user's edit";
+}
+
+const FreshStart freshStarts[] = {
+    { "At48kHz", 48000.0, true },
+    { "At60kHz", 60000.0, true },
+    { "At96kHz", 96000.0, false },
+};
+
+INSTANTIATE_TEST_SUITE_P (Orvane, FreshInstances,
+                          ::testing::Combine (::testing::ValuesIn (freshStarts), bothHandlerOrders),
+                          [] (const auto& info)
+                          {
+                              return std::string (std::get<0> (info.param).name) + "_" + nameOf (std::get<1> (info.param));
+                          });
 
 } // namespace
 } // namespace orvane::strict

@@ -33,7 +33,7 @@ namespace
     }
 }
 
-StrictInstance::StrictInstance (StrictHost& hostToUse, VstModule& module) : host (hostToUse)
+StrictInstance::StrictInstance (StrictHost& hostToUse, VstModule& module, HandlerOrder handlerOrder) : host (hostToUse)
 {
     auto& factory = module.getFactory();
 
@@ -54,7 +54,9 @@ StrictInstance::StrictInstance (StrictHost& hostToUse, VstModule& module) : host
     check (controller->initialize (&host.getContext()), "IEditController::initialize");
 
     handler = owned (new ComponentHandler (parameters, host.getThreadCheck(), *controller, *processor));
-    check (controller->setComponentHandler (handler), "IEditController::setComponentHandler");
+
+    if (handlerOrder == HandlerOrder::beforeConnect)
+        check (controller->setComponentHandler (handler), "IEditController::setComponentHandler");
 
     componentConnection = FUnknownPtr<Vst::IConnectionPoint> (component);
     controllerConnection = FUnknownPtr<Vst::IConnectionPoint> (controller);
@@ -70,6 +72,9 @@ StrictInstance::StrictInstance (StrictHost& hostToUse, VstModule& module) : host
     state->seek (0, IBStream::kIBSeekSet, nullptr);
     checkUnlessNotImplemented (controller->setComponentState (state), "IEditController::setComponentState");
 
+    if (handlerOrder == HandlerOrder::afterConnect)
+        check (controller->setComponentHandler (handler), "IEditController::setComponentHandler");
+
     parameters.readFrom (*controller);
 }
 
@@ -78,6 +83,7 @@ StrictInstance::~StrictInstance()
     if (active)
     {
         processor->setProcessing (false);
+        const ComponentHandler::HostCall call (*handler, "IComponent::setActive", ComponentHandler::everyRestart);
         component->setActive (false);
     }
 
@@ -93,17 +99,29 @@ StrictInstance::~StrictInstance()
 }
 
 //==============================================================================
+// A host answers kLatencyChanged by restarting the processor (setActive false,
+// then true), which from inside setupProcessing or setActive would re-enter the
+// component in the middle of its own set-up; so no restart is taken there.
 void StrictInstance::start (double rate, int maxBlockSize)
 {
     Vst::ProcessSetup setup { Vst::kRealtime, Vst::kSample32, maxBlockSize, rate };
-    check (processor->setupProcessing (setup), "IAudioProcessor::setupProcessing");
+
+    {
+        const ComponentHandler::HostCall call (*handler, "IAudioProcessor::setupProcessing", ComponentHandler::everyRestart);
+        check (processor->setupProcessing (setup), "IAudioProcessor::setupProcessing");
+    }
+
     sampleRate = rate;
     startWithoutSetup();
 }
 
 void StrictInstance::startWithoutSetup()
 {
-    check (component->setActive (true), "IComponent::setActive");
+    {
+        const ComponentHandler::HostCall call (*handler, "IComponent::setActive", ComponentHandler::everyRestart);
+        check (component->setActive (true), "IComponent::setActive");
+    }
+
     processor->setProcessing (true);
     active = true;
     parameters.showLatency ((int) processor->getLatencySamples());
@@ -177,7 +195,9 @@ void StrictInstance::setFromHost (Vst::ParamID parameter, double value)
 
     if (parameter == programChange().id)
     {
-        const ComponentHandler::ProgramChange change (*handler);
+        // Ardour 7 holds its process lock while it loads a program, and its
+        // restartComponent takes the same lock: a restart from inside never returns.
+        const ComponentHandler::HostCall call (*handler, "the host's program change", ComponentHandler::everyRestart);
         controller->setParamNormalized (parameter, value);
     }
     else
@@ -211,7 +231,15 @@ void StrictInstance::restore (const SavedInstance& saved)
     setFromHost (programChange().id, saved.programValue);
 
     IPtr<MemoryStream> componentState = owned (new MemoryStream (saved.componentState));
-    check (component->setState (componentState), "IComponent::setState");
+
+    {
+        // A re-read of the values is harmless here (JUCE's own layer asks for one),
+        // but a latency change would have the host restart the processor halfway
+        // through restoring it.
+        const ComponentHandler::HostCall call (*handler, "IComponent::setState", Vst::kLatencyChanged);
+        check (component->setState (componentState), "IComponent::setState");
+    }
+
     componentState->seek (0, IBStream::kIBSeekSet, nullptr);
     checkUnlessNotImplemented (controller->setComponentState (componentState), "IEditController::setComponentState");
 

@@ -29,16 +29,22 @@ struct SavedInstance
     double programValue = 0.0;
 };
 
+/** When the host hands the controller its component handler. The VST3 rules allow
+    either: Ardour sets it before connecting the component and the controller,
+    other hosts once the controller has the component's state. */
+enum class HandlerOrder { beforeConnect, afterConnect };
+
 /** One plug-in instance, created and driven the way Ardour drives one: component
     and controller initialised with the host context, the host's component
-    handler installed, the two connected to each other and the controller given
-    the component's state. Controller calls are made on the UI thread, process
-    calls on the instance's own audio thread.
+    handler installed (or, with HandlerOrder::afterConnect, installed last), the
+    two connected to each other and the controller given the component's state.
+    Controller calls are made on the UI thread, process calls on the instance's
+    own audio thread.
 */
 class StrictInstance
 {
 public:
-    StrictInstance (StrictHost& host, VstModule& module);
+    StrictInstance (StrictHost& host, VstModule& module, HandlerOrder handlerOrder = HandlerOrder::beforeConnect);
     ~StrictInstance();
 
     StrictInstance (const StrictInstance&) = delete;
@@ -77,6 +83,9 @@ public:
 
     /** How many edits (performEdit) the plug-in has announced to the host so far. */
     int numberOfEditsFromThePlugIn() const                   { return handler->numberOfEdits(); }
+
+    /** True while the plug-in has an edit of this parameter open (beginEdit without endEdit). */
+    bool isEditOpen (const std::string& parameterId) const   { return handler->isEditOpen (id (parameterId)); }
 
     /** The controller's own value of a parameter, asked on the UI thread. */
     double controllerValue (const std::string& parameterId) { return controller->getParamNormalized (id (parameterId)); }
