@@ -74,10 +74,24 @@ juce::String OrvaneAudioProcessorEditor::dragMessage (int code, bool increased) 
 
 void OrvaneAudioProcessorEditor::setParameter (juce::RangedAudioParameter* parameter, float normalisedValue)
 {
+    if (parameter == nullptr || ! std::isfinite (normalisedValue))
+        return;
+
+    // A VST3 host takes an edit only between the begin and the end of a gesture on its
+    // parameter, and records touch automation only there. A drag keeps its gesture open
+    // from press to release: a change inside it neither opens a second one nor ends the
+    // drag's early. Any other change is a gesture of its own.
+    const auto ownGesture = parameter != gestureParameter;
+
+    if (ownGesture)
+        parameter->beginChangeGesture();
+
     // Drags and wheel steps may run past the ends; the parameter would clamp what it
     // stores, but the host is told the value as given, so it is clamped here.
-    if (parameter != nullptr && std::isfinite (normalisedValue))
-        parameter->setValueNotifyingHost (juce::jlimit (0.0f, 1.0f, normalisedValue));
+    parameter->setValueNotifyingHost (juce::jlimit (0.0f, 1.0f, normalisedValue));
+
+    if (ownGesture)
+        parameter->endChangeGesture();
 }
 
 void OrvaneAudioProcessorEditor::setParameter (const juce::String& id, float normalisedValue)
@@ -316,8 +330,13 @@ void OrvaneAudioProcessorEditor::clickAt (int code, int chooser, int button)
             const auto on = band.muted;
             nameTransaction (ChangeMessages::mute (on, b));
 
-            // A band silenced by its gain alone is un-muted by bringing the gain back.
-            if (on && currentView().bandGains[b] <= Preset::mutedBandGain)
+            // A band silenced by its gain alone is un-muted by bringing the gain back, as
+            // the person's edit. The processor brings back a gain that the view has not
+            // caught up with yet, but as a value of its own, which a host does not record;
+            // so the parameter's value counts here as well as the one shown.
+            const auto gainNow = audioProcessor.parameters.getRawParameterValue (ParameterIds::gain (b))->load();
+
+            if (on && std::min (currentView().bandGains[b], gainNow) <= Preset::mutedBandGain)
                 setParameter (ParameterIds::gain (b), Preset::defaultBandGain);
 
             setParameter (ParameterIds::mute (b), on ? 0.0f : 1.0f);

@@ -74,6 +74,9 @@ private:
     // Mouse editing: a draggable control's parameter and the value the view shows for it
     juce::RangedAudioParameter* parameterFor (int code) const;
     float viewValueFor (int code) const;
+
+    // Every change the editor makes goes through these: each is an edit inside a
+    // gesture of its parameter, the open drag's or one of its own.
     void setParameter (juce::RangedAudioParameter* parameter, float normalisedValue);
     void setParameter (const juce::String& id, float normalisedValue);
     void nameTransaction (const juce::String& name);

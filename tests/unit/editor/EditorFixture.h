@@ -27,7 +27,7 @@ public:
 
 /** Listens to the processor the way a host's wrapper does: what the host would be
     told about values and gestures, in order. */
-class HostRecorder final : public juce::AudioProcessorListener
+class HostRecorder : public juce::AudioProcessorListener
 {
 public:
     enum class Kind { value, begin, end };
@@ -83,6 +83,25 @@ public:
         for (const auto& [index, depth] : open)
             if (depth != 0)
                 return "gesture left open for parameter " + juce::String (index);
+
+        return {};
+    }
+
+    /** Empty when every value arrives while a gesture of its own parameter is open;
+        otherwise names the first that does not. */
+    juce::String valueOutsideGesture() const
+    {
+        std::map<int, int> open;
+
+        for (const auto& c : calls)
+        {
+            if (c.kind == Kind::begin)
+                ++open[c.index];
+            else if (c.kind == Kind::end)
+                --open[c.index];
+            else if (open[c.index] <= 0)
+                return "parameter " + juce::String (c.index) + " set to " + juce::String (c.value) + " outside a gesture of its own";
+        }
 
         return {};
     }
@@ -204,6 +223,12 @@ public:
     void wheel (float x, float y, float deltaY, juce::ModifierKeys mods = {})
     {
         move (x, y);
+        wheelHere (deltaY, mods);
+    }
+
+    /** A wheel step where the pointer is, with no move before it, as under a held button. */
+    void wheelHere (float deltaY, juce::ModifierKeys mods = {})
+    {
         juce::MouseWheelDetails details {};
         details.deltaY = deltaY;
         editor->mouseWheelMove (mouseEvent (pointer, mods), details);

@@ -523,10 +523,8 @@ TEST_F (MouseEditing, ChoosingATypeSetsTheNewTypesAmountFirstAndOnlyOnAChange)
         std::vector<std::pair<int, float>> sent;
 
         for (const auto& c : host.calls)
-        {
-            EXPECT_EQ (c.kind, Kind::value) << "choosing a type is no gesture";
-            sent.emplace_back (c.index, c.value);
-        }
+            if (c.kind == Kind::value)
+                sent.emplace_back (c.index, c.value);
 
         if (round == 0)
             EXPECT_EQ (sent, (std::vector<std::pair<int, float>> { { valueIndex, 0.35f }, { typeIndex, 0.8125f } }));
@@ -795,12 +793,14 @@ TEST_F (MouseEditing, TheWheelStepsKnobsAndSlotsButNotHandles)
         }
         else
         {
-            const auto sent = host.valuesOf (ParameterIds::layoutIndex (c.id));
+            const auto index = ParameterIds::layoutIndex (c.id);
+            const auto sent = host.valuesOf (index);
             ASSERT_EQ (sent.size(), 1u);
             EXPECT_NEAR (sent[0], c.sentToHost, 1.0e-6f);
+            EXPECT_EQ (host.count (Kind::begin, index), 1) << "a wheel step is a gesture of its own";
+            EXPECT_EQ (host.count (Kind::end, index), 1);
+            EXPECT_EQ (host.count (Kind::begin), 1) << "a gesture of another parameter";
         }
-
-        EXPECT_EQ (host.count (Kind::begin) + host.count (Kind::end), 0) << "the wheel makes no gesture";
 
         for (const auto& name : undoNames())
             EXPECT_TRUE (name.isEmpty()) << "the wheel names nothing, but a transaction is called " << name;
