@@ -131,17 +131,17 @@ TEST (WebPageLauncher, ReportsEachPageNoOpenerOpenedAndLeavesNoChildProcess)
     };
 
     const Case cases[] {
-        { "an opener that opens the page",                 succeeds.path(),               true },
-        { "an opener found on the PATH",                   "true",                        true },
-        { "an opener that finds no browser",               findsNoBrowser.path(),         false },
-        { "an opener that fails on the PATH",              "false",                       false },
-        { "a missing opener",                              "/nonexistent/xdg-open",       false },
-        { "an opener not on the PATH",                     "orvane-no-such-opener",       false },
-        { "an opener that is not executable",              notExecutable.path(),          false },
-        { "an opener that prints a line on its output",    chattersOnOutput.path(),       true },
-        { "an opener that prints a line on its errors",    chattersOnErrors.path(),       true },
-        { "an opener that prints on both outputs",         chattersOnBoth.path(),         true },
-        { "an opener that prints 0 and finds no browser",  printsSuccessButFails.path(),  false }
+        { "an opener that opens the page",                succeeds.path(),              true },
+        { "an opener found on the PATH",                  "true",                       true },
+        { "an opener that finds no browser",              findsNoBrowser.path(),        false },
+        { "an opener that fails on the PATH",             "false",                      false },
+        { "a missing opener",                             "/nonexistent/xdg-open",      false },
+        { "an opener not on the PATH",                    "orvane-no-such-opener",      false },
+        { "an opener that is not executable",             notExecutable.path(),         false },
+        { "an opener that prints a line on its output",   chattersOnOutput.path(),      true },
+        { "an opener that prints a line on its errors",   chattersOnErrors.path(),      true },
+        { "an opener that prints on both outputs",        chattersOnBoth.path(),        true },
+        { "an opener that prints 0 and finds no browser", printsSuccessButFails.path(), false }
     };
 
     for (const auto& c : cases)
