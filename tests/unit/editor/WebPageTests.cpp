@@ -268,6 +268,7 @@ TEST_F (LogoWebPage, ClicksOnTheLogoLeaveNoChildProcessAndTellAPageThatDidNotOpe
 
 // A host that ignores SIGCHLD has the kernel reap the shells that start the openers,
 // so there is nothing left for the launcher to collect: that is no page left unopened.
+// The children are not compared here: the kernel reaps any that ends, the framework's too.
 TEST_F (LogoWebPage, AHostIgnoringChildSignalsIsToldOnlyOfPagesThatDidNotOpen)
 {
     const ChildSignalsIgnored childSignalsIgnored;
