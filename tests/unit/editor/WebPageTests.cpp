@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <signal.h>
 #include <sstream>
 #include <unistd.h>
 
@@ -80,14 +81,47 @@ struct OpenerScript
     juce::TemporaryFile file;
 };
 
+/** Has the kernel reap this process's children, as a host does that ignores SIGCHLD,
+    until the guard goes, then puts the previous handling back however the test ends. */
+class ChildSignalsIgnored
+{
+public:
+    ChildSignalsIgnored()
+    {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset (&ignore.sa_mask);
+        installed = sigaction (SIGCHLD, &ignore, &previous) == 0;
+    }
+
+    ~ChildSignalsIgnored()
+    {
+        if (installed)
+            sigaction (SIGCHLD, &previous, nullptr);
+    }
+
+    bool installed = false;
+
+private:
+    struct sigaction previous {};
+
+    JUCE_DECLARE_NON_COPYABLE (ChildSignalsIgnored)
+};
+
 const juce::String page { "https://example.org/orvane" };
 
 //==============================================================================
 // A page counts as not opened when the opener cannot be started (not found, not
 // executable) or exits with a failure status, as xdg-open does when it finds no browser.
+// What the opener prints tells nothing: xdg-open and the browsers it starts chatter on
+// both outputs whether or not the page opened.
 TEST (WebPageLauncher, ReportsEachPageNoOpenerOpenedAndLeavesNoChildProcess)
 {
     const OpenerScript succeeds ("exit 0"), findsNoBrowser ("exit 3"), notExecutable ("exit 0", false);
+    const OpenerScript chattersOnOutput ("echo 'Opening in existing browser session.'; exit 0"),
+                       chattersOnErrors ("echo 'gio: Operation not supported' >&2; exit 0"),
+                       chattersOnBoth ("echo 'Opening in existing browser session.'; echo 'warning' >&2; exit 0"),
+                       printsSuccessButFails ("echo 0; echo 0 >&2; exit 3");
 
     struct Case
     {
@@ -97,13 +131,17 @@ TEST (WebPageLauncher, ReportsEachPageNoOpenerOpenedAndLeavesNoChildProcess)
     };
 
     const Case cases[] {
-        { "an opener that opens the page",   succeeds.path(),           true },
-        { "an opener found on the PATH",     "true",                    true },
-        { "an opener that finds no browser", findsNoBrowser.path(),     false },
-        { "an opener that fails on the PATH", "false",                  false },
-        { "a missing opener",                "/nonexistent/xdg-open",   false },
-        { "an opener not on the PATH",       "orvane-no-such-opener",   false },
-        { "an opener that is not executable", notExecutable.path(),     false }
+        { "an opener that opens the page",                succeeds.path(),              true },
+        { "an opener found on the PATH",                  "true",                       true },
+        { "an opener that finds no browser",              findsNoBrowser.path(),        false },
+        { "an opener that fails on the PATH",             "false",                      false },
+        { "a missing opener",                             "/nonexistent/xdg-open",      false },
+        { "an opener not on the PATH",                    "orvane-no-such-opener",      false },
+        { "an opener that is not executable",             notExecutable.path(),         false },
+        { "an opener that prints a line on its output",   chattersOnOutput.path(),      true },
+        { "an opener that prints a line on its errors",   chattersOnErrors.path(),      true },
+        { "an opener that prints on both outputs",        chattersOnBoth.path(),        true },
+        { "an opener that prints 0 and finds no browser", printsSuccessButFails.path(), false }
     };
 
     for (const auto& c : cases)
@@ -183,6 +221,16 @@ protected:
         access->setPlatform (EditorPlatform::createDefault (opener));
     }
 
+    /** Ticks the editor until done() holds, then once more a moment later: time for a
+        late report, right or wrong. */
+    template <typename Done>
+    void tickUntilSettled (Done&& done)
+    {
+        pollUntil ([&] { tick(); return done(); });
+        juce::Thread::sleep (300);
+        tick();
+    }
+
     int logLinesSaying (const juce::String& message) const
     {
         int count = 0;
@@ -211,11 +259,33 @@ TEST_F (LogoWebPage, ClicksOnTheLogoLeaveNoChildProcessAndTellAPageThatDidNotOpe
             clickAt (logo());
 
         const auto expectedLines = linesBefore + (opens ? 0 : 3);
-        pollUntil ([&] { tick(); return logLinesSaying (message) >= expectedLines && childProcesses() == childrenBefore; });
-        juce::Thread::sleep (300);   // time for a late report, right or wrong
-        tick();
+        tickUntilSettled ([&] { return logLinesSaying (message) >= expectedLines && childProcesses() == childrenBefore; });
 
         EXPECT_EQ (childProcesses(), childrenBefore) << "a click on the logo left a child process";
+        EXPECT_EQ (logLinesSaying (message), expectedLines);
+    }
+}
+
+// A host that ignores SIGCHLD has the kernel reap the shells that start the openers,
+// so there is nothing left for the launcher to collect: that is no page left unopened.
+// The children are not compared here: the kernel reaps any that ends, the framework's too.
+TEST_F (LogoWebPage, AHostIgnoringChildSignalsIsToldOnlyOfPagesThatDidNotOpen)
+{
+    const ChildSignalsIgnored childSignalsIgnored;
+    ASSERT_TRUE (childSignalsIgnored.installed);
+    const auto message = "Could not open page " + juce::String (OrvaneAudioProcessorEditor::makerWebPage);
+
+    for (const auto opens : { true, false })
+    {
+        SCOPED_TRACE (opens ? "the opener opens the page" : "the opener is missing");
+        useDesktopPlatform (opens ? "true" : "/nonexistent/xdg-open");
+        const auto linesBefore = logLinesSaying (message);
+
+        for (int click = 0; click < 3; ++click)
+            clickAt (logo());
+
+        const auto expectedLines = linesBefore + (opens ? 0 : 3);
+        tickUntilSettled ([&] { return logLinesSaying (message) >= expectedLines; });
         EXPECT_EQ (logLinesSaying (message), expectedLines);
     }
 }
