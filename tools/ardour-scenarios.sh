@@ -13,7 +13,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scenarios=(edits-reload program-shown program-edits-reload b-edits-reload program-ab-edits-reload
-           ab-shown unmute-gain-shown quality-latency quality-latency-at-next-call)
+           ab-shown unmute-gain-shown quality-latency quality-latency-at-next-call
+           quality-off-at-96k)
 scenario_timeout=120
 ardour_lib=/usr/lib/ardour7
 lua_dir=$PWD/tools/ardour

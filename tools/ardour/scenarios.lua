@@ -269,6 +269,34 @@ scenarios["quality-latency-at-next-call"] = function (dir)
     return nil
 end
 
+-- At host rates above 60 kHz a fresh instance switches Quality off as it is
+-- activated. Added while the transport rolls, with nothing saved (saving is a
+-- call that would carry the change over by itself), Ardour shows Quality off in
+-- both places it keeps the value, and reports no latency.
+scenarios["quality-off-at-96k"] = function (dir)
+    session.createEmpty (dir, 96000)
+    session.roll ()
+    local handles = session.insertPlugin ()
+    local function qualityOff ()
+        return session.controlValue (handles, "Quality") == 0 and session.shown (handles, "Quality") == 0
+    end
+    if not session.waitFor (valueLimit, qualityOff) then
+        local failure = string.format ("%g s after the plug-in was added at 96 kHz, Ardour's control for Quality reports %s"
+            .. " and its copy of the plug-in's value is %s, not 0 (latency %d samples)", valueLimit,
+            formatValue (session.controlValue (handles, "Quality")), formatValue (session.shown (handles, "Quality")),
+            session.latency (handles))
+        local saved = savedLine (dir, statetext.qualityLine)
+        return string.format ("%s; the plug-in's saved text has Quality %s, and after that save Ardour shows %s",
+            failure, saved, formatValue (session.shown (handles, "Quality")))
+    end
+    session.check (Session:transport_rolling (), "the transport stopped before Ardour showed Quality off")
+    if not session.waitFor (latencyLimit, function () return session.latency (handles) == 0 end) then
+        return string.format ("%g s after Ardour showed Quality off at 96 kHz, it reports a latency of %d samples, not 0",
+            latencyLimit, session.latency (handles))
+    end
+    return nil
+end
+
 local result
 local run = scenarios[scenarioName]
 if not run then

@@ -34,18 +34,40 @@ local function findPlugin ()
     return { proc = proc, plugin = plugin }
 end
 
--- Creates a session at 48 kHz in dir with one stereo track that holds the
--- plug-in, and lets the engine run it for a moment.
-function session.create (dir)
-    session.check (create_session (dir, stateName, 48000), "ardour7-lua could not create a session in " .. dir)
+-- Creates a session in dir with one empty stereo track; ardour7-lua starts the
+-- dummy engine at rate (in Hz) for it.
+function session.createEmpty (dir, rate)
+    session.check (create_session (dir, stateName, rate), "ardour7-lua could not create a session at " .. rate .. " Hz in " .. dir)
+    session.check (Session:sample_rate () == rate, "the session runs at " .. Session:sample_rate () .. " Hz, not " .. rate)
     local tracks = Session:new_audio_track (2, 2, nil, 1, trackName,
         ARDOUR.PresentationInfo.max_order, ARDOUR.TrackMode.Normal, true)
     session.check (tracks:size () == 1, "Ardour could not add a track")
+end
+
+-- Adds a fresh instance of the plug-in to the track, active, and returns its
+-- handles at once.
+function session.insertPlugin ()
     local proc = ARDOUR.LuaAPI.new_plugin (Session, pluginName, ARDOUR.PluginType.VST3, "")
     session.check (not proc:isnil (), "Ardour's plug-in list has no VST3 plug-in " .. pluginName .. " (its scan cache entry was not taken)")
-    session.check (tracks:front ():add_processor_by_index (proc, 0, nil, true) == 0, "Ardour could not add the plug-in to the track")
-    sleep (0.5)
+    session.check (Session:route_by_name (trackName):add_processor_by_index (proc, 0, nil, true) == 0,
+        "Ardour could not add the plug-in to the track")
     return findPlugin ()
+end
+
+-- Creates a session at 48 kHz in dir with one stereo track that holds the
+-- plug-in, and lets the engine run it for a moment.
+function session.create (dir)
+    session.createEmpty (dir, 48000)
+    local handles = session.insertPlugin ()
+    sleep (0.5)
+    return handles
+end
+
+-- Starts the transport and waits until Ardour reports it rolling.
+function session.roll ()
+    Session:request_roll (ARDOUR.TransportRequestSource.TRS_UI)
+    session.check (session.waitFor (1.0, function () return Session:transport_rolling () end),
+        "1 s after asking, Ardour's transport is not rolling")
 end
 
 -- Closes the open session, opens it again from its file and lets the engine run
@@ -78,9 +100,19 @@ function session.set (handles, label, value)
             "Ardour refused " .. label .. " = " .. value)
 end
 
--- The value Ardour shows for a control.
+-- The value Ardour shows for a control: its copy of the plug-in's value.
 function session.shown (handles, label)
     return (ARDOUR.LuaAPI.get_processor_param (handles.proc, session.index (handles, label)))
+end
+
+-- The value Ardour's own control for it reports (what its control surfaces,
+-- automation and generic editor read), as opposed to session.shown.
+function session.controlValue (handles, label)
+    local id = handles.plugin:nth_parameter (session.index (handles, label), true)
+    local control = handles.proc:to_insert ():to_automatable ():automation_control (
+        Evoral.Parameter (ARDOUR.AutomationType.PluginAutomation, 0, id), false)
+    session.check (not control:isnil (), "Ardour has no control for " .. label)
+    return control:get_value ()
 end
 
 -- The latency Ardour reports for the plug-in, in samples.
