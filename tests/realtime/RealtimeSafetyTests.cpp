@@ -20,11 +20,21 @@ namespace
 
 /** Stands in for the VST3 wrapper's edit controller, which listens to every
     processor it hosts: a latency change reported from processBlock, and the
-    values an automated switch set, would reach it there. */
-struct SilentHostListener : juce::AudioProcessorListener, EditControllerStub
+    values an automated switch set, would reach it there. For each value it
+    hears, JUCE 7's controller asks MessageManager whether this is its message
+    thread, which takes MessageManager's mutex; so does this stand-in, and it
+    counts those locks, which are the framework's, not the processor's. */
+struct FrameworkController : juce::AudioProcessorListener, EditControllerStub
 {
-    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override
+    {
+        ++messageThreadQuestions;
+        (void) juce::MessageManager::getInstance()->isThisTheMessageThread();
+    }
+
     void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+    std::atomic<int> messageThreadQuestions { 0 };
 };
 
 enum class AudioThread
@@ -60,10 +70,16 @@ protected:
     RealtimeSafety()  { processor.addListener (&host); }
     ~RealtimeSafety() override { processor.removeListener (&host); }
 
+    /** What processing the buffer did on this thread, less the framework controller's own locks. */
     AudioThreadEvents processCounted (juce::AudioBuffer<float>& buffer)
     {
         juce::MidiBuffer midi;
-        return countOnThisThread ([&] { processor.processBlock (buffer, midi); });
+        const auto questionsBefore = host.messageThreadQuestions.load();
+        auto events = countOnThisThread ([&] { processor.processBlock (buffer, midi); });
+        const auto frameworkLocks = host.messageThreadQuestions.load() - questionsBefore;
+        frameworkLocksSeen += frameworkLocks;
+        events.locks -= frameworkLocks;
+        return events;
     }
 
     /** Runs fn on the scenario's audio thread and waits for it to finish. */
@@ -76,7 +92,8 @@ protected:
             std::thread (std::forward<Fn> (fn)).join();
     }
 
-    SilentHostListener host;
+    FrameworkController host;
+    int frameworkLocksSeen = 0;
 };
 
 class RealtimeSafetyScenarios : public RealtimeSafety,
@@ -126,6 +143,7 @@ TEST_P (RealtimeSafetyScenarios, ProcessBlockNeitherAllocatesNorLocksNorWaitsAft
     });
 
     EXPECT_EQ (offendingBlocks, 0) << "the first such block made " << describe (firstOffence);
+    EXPECT_GT (frameworkLocksSeen, 0) << "no automated switch passed values on to the controller";
 }
 
 INSTANTIATE_TEST_SUITE_P (RatesBlockSizesAndChannels, RealtimeSafetyScenarios,

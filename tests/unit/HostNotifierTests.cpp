@@ -345,6 +345,23 @@ TEST_F (Vst3HostNotification, ALatencyChangedByTheHostRestartsWhenItsCallEnds)
     EXPECT_EQ (handler.restarts, std::vector<int32> { Vst::kLatencyChanged });
 }
 
+TEST_F (Vst3HostNotification, ARereadWaitsForAHandlerTheHostSetsLater)
+{
+    // A host may set its component handler after connecting the controller;
+    // until then, values are written into the controller on JUCE's thread.
+    processor.setIComponentHandler (nullptr);
+    prepare();
+    set ("ab", 1.0f);
+    processSilence (1);
+    engine.deliverToHost();
+
+    processor.setIComponentHandler (&handler);
+    engine.deliverToHost();
+
+    EXPECT_EQ (handler.restarts, std::vector<int32> { Vst::kParamValuesChanged });
+    expectRereadValuesMatchTheProcessor();
+}
+
 TEST_F (Vst3HostNotification, TheRunLoopTimerLeavesWithTheProcessor)
 {
     {
@@ -367,6 +384,8 @@ struct RestrictedCallCase
     std::vector<int32> restartsDuringTheCall;
     std::vector<int32> restartsAtTheNextDelivery;
 };
+
+void PrintTo (const RestrictedCallCase& c, std::ostream* out) { *out << c.name; }
 
 class RestartsInsideTheHostsOwnCalls : public Vst3HostNotification,
                                        public ::testing::WithParamInterface<RestrictedCallCase> {};
