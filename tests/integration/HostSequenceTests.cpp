@@ -30,6 +30,8 @@ struct RunningTransport : juce::AudioPlayHead
     {
         PositionInfo info;
         info.setIsPlaying (true);
+        // JUCE's VST3 hosting asserts on a position without it; the plug-in reads none.
+        info.setTimeInSamples (0);
         return info;
     }
 };
