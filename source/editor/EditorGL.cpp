@@ -56,7 +56,10 @@ void OrvaneAudioProcessorEditor::compileShaderProgram (std::unique_ptr<juce::Ope
 void OrvaneAudioProcessorEditor::loadTexture (juce::OpenGLTexture& texture, const void* pngData, int pngSize, const char* name)
 {
     {
-        const auto image = juce::ImageCache::getFromMemory (pngData, pngSize);
+        // Decoded without JUCE's image cache: each image is uploaded once per
+        // context, and the cache's purge timer, started here off the message
+        // thread, would still run when the last instance shuts JUCE down.
+        const auto image = juce::ImageFileFormat::loadFrom (pngData, (size_t) pngSize);
 
         if (! image.isValid())
         {

@@ -45,9 +45,10 @@ void MessageLog::initialiseGL (juce::OpenGLContext* context, int width, int heig
 {
     jassert (context != nullptr);
 
+    // Not through JUCE's image cache, as for the editor's textures.
     textRenderer.initialiseGL (*context, width, height,
-                               juce::ImageCache::getFromMemory (BinaryData::selector_png,
-                                                                BinaryData::selector_pngSize));
+                               juce::ImageFileFormat::loadFrom (BinaryData::selector_png,
+                                                                (size_t) BinaryData::selector_pngSize));
 }
 
 void MessageLog::render()
