@@ -143,14 +143,11 @@ void HostNotifier::setParameter (int parameterIndex, float normalisedValue)
 
 void HostNotifier::reportLatency (int samples, bool hostIsPreparing)
 {
+    // The host preparing us is a HostCall of its own, so the restart waits.
     if (hostIsPreparing || mayDeliverOnThisThread())
     {
-        // While the host prepares us its restart waits for the next delivery:
-        // a host may answer it by preparing us again.
-        const auto wasOnHold = restartOnHold.exchange (restartOnHold.load() || hostIsPreparing);
         deferredLatency = -1;   // a newer value than anything still waiting
         processor.setLatencySamples (samples);
-        restartOnHold = wasOnHold;
     }
     else
     {
@@ -202,9 +199,10 @@ void HostNotifier::deliver (Steinberg::int32 restartsAllowed)
 
     if (samples >= 0)
     {
-        const auto wasOnHold = restartOnHold.exchange (true);
-        processor.setLatencySamples (samples);   // comes back through audioProcessorChanged
-        restartOnHold = wasOnHold;
+        // Comes back through audioProcessorChanged, whose restart this delivery sends.
+        delivering = true;
+        processor.setLatencySamples (samples);
+        delivering = false;
     }
 
     writeRereadValuesIntoController();
@@ -359,7 +357,7 @@ void HostNotifier::audioProcessorChanged (juce::AudioProcessor* p, const ChangeD
         passedOn = passedOn.withLatencyChanged (false);
         restartFlags.fetch_or (Steinberg::Vst::kLatencyChanged);
 
-        if (isHostThread() && hostCallDepth == 0 && ! restartOnHold)
+        if (isHostThread() && hostCallDepth == 0 && ! delivering)
             deliver();
     }
 

@@ -186,7 +186,7 @@ private:
     std::atomic<int> deferredLatency { -1 };
     int hostCallDepth = 0;                                   // host thread only
     HostCall::Kind strictestCall = HostCall::Kind::ordinary; // of the calls in progress; host thread only
-    std::atomic<bool> restartOnHold { false };   // set while the latency is written where a restart must wait
+    std::atomic<bool> delivering { false };                  // while deliver writes the latency
 
     // JUCE's own test for its message thread takes a lock, which the engine's
     // thread must not; this copy is refreshed by the timer, which runs there.
