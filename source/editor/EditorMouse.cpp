@@ -331,12 +331,11 @@ void OrvaneAudioProcessorEditor::clickAt (int code, int chooser, int button)
             nameTransaction (ChangeMessages::mute (on, b));
 
             // A band silenced by its gain alone is un-muted by bringing the gain back, as
-            // the person's edit. The processor brings back a gain that the view has not
-            // caught up with yet, but as a value of its own, which a host does not record;
-            // so the parameter's value counts here as well as the one shown.
-            const auto gainNow = audioProcessor.parameters.getRawParameterValue (ParameterIds::gain (b))->load();
+            // the person's edit. The gain is read from its parameter, which is what the
+            // processor tests too: the view may not have caught up with automation yet.
+            const auto gain = audioProcessor.parameters.getRawParameterValue (ParameterIds::gain (b))->load();
 
-            if (on && std::min (currentView().bandGains[b], gainNow) <= Preset::mutedBandGain)
+            if (on && gain <= Preset::mutedBandGain)
                 setParameter (ParameterIds::gain (b), Preset::defaultBandGain);
 
             setParameter (ParameterIds::mute (b), on ? 0.0f : 1.0f);
@@ -380,17 +379,17 @@ void OrvaneAudioProcessorEditor::mouseDoubleClick (const juce::MouseEvent&)
     {
         const auto k = crossoverIndex (code);
         nameTransaction (ChangeMessages::resetCrossover (k + 1));
-        setParameter (parameterFor (code), limitCrossover (k, (float) (k + 1) * 0.25f, currentView().crossovers));
+        setParameter (parameterFor (code), limitCrossover (k, Preset::defaultCrossovers[k], currentView().crossovers));
     }
     else if (isGainKnob (code))
     {
         nameTransaction (ChangeMessages::resetGain (code - gainKnob0));
-        setParameter (parameterFor (code), 0.5f);
+        setParameter (parameterFor (code), Preset::defaultBandGain);
     }
     else
     {
         nameTransaction (ChangeMessages::resetWet());
-        setParameter (parameterFor (code), 1.0f);
+        setParameter (parameterFor (code), Preset::defaultWet);
     }
 
     beginNewTransaction();
