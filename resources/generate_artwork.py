@@ -25,7 +25,8 @@ except ImportError:  # e.g. a pyenv python3 without PIL: use Debian's interprete
 import gzip
 import math
 
-from artwork_rules import CELL_MARGIN, ELEMENTS, FACE_H, FACE_W, SPRITE_CELL, hue_band, lettering_limit, sprite_hull
+from artwork_rules import (CELL_MARGIN, ELEMENTS, FACE_H, FACE_W, MASK_TILE, SPRITE_CELL, hue_band, lettering_limit,
+                           sprite_hull)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SS = 4  # supersampling factor for anti-aliased drawing
@@ -40,24 +41,24 @@ NAMES = ["None", "Soft Clip", "Hard Clip", "Heavy", "Asym", "Rectify", "Fold", "
          "Zero Cross", "Bit Crush", "Sample Divide", "DC", "Width", "Gain", "Pan",
          "Low Pass", "High Pass"]
 # the editor's module-type table, n/256
-TYPE_COL = {  # id: (bg, text, knob, highlight or None, hoverExtent, maskTile)
-    0: ((0, 0, 0), (0, 0, 0), (0, 0, 0), (254, 254, 243), 1.0, -1),
-    1: ((158, 43, 69), (236, 210, 67), (74, 139, 172), None, 0.4, -1),
-    2: ((253, 95, 4), (32, 38, 44), (230, 236, 229), None, 0.4, -1),
-    3: ((255, 72, 34), (241, 221, 188), (254, 216, 19), None, 0.4, -1),
-    4: ((190, 140, 99), (242, 232, 117), (54, 63, 51), None, 0.4, -1),
-    5: ((64, 138, 59), (240, 203, 48), (235, 82, 139), (197, 23, 88), 0.4, -1),
-    6: ((247, 247, 247), (253, 31, 3), (160, 163, 152), None, 0.4, -1),
-    7: ((136, 95, 148), (91, 217, 150), (237, 49, 113), (130, 24, 61), 0.4, 0),
-    8: ((236, 188, 28), (30, 22, 105), (204, 23, 43), None, 0.4, 8),
-    9: ((29, 150, 232), (253, 238, 58), (218, 60, 122), None, 0.4, -1),
-    10: ((255, 240, 56), (42, 154, 231), (226, 40, 38), None, 0.4, -1),
-    11: ((165, 155, 151), (255, 255, 255), (251, 233, 52), None, 0.4, -1),
-    12: ((55, 66, 50), (231, 140, 0), (156, 212, 9), None, 0.4, -1),
-    13: ((84, 57, 177), (245, 78, 173), (210, 225, 238), None, 0.4, -1),
-    14: ((240, 177, 105), (185, 116, 93), (249, 244, 143), None, 0.3, -1),
-    15: ((83, 187, 180), (253, 251, 129), (243, 143, 180), (235, 63, 134), 0.4, 0),
-    16: ((163, 98, 187), (146, 255, 201), (255, 146, 168), None, 0.4, -1),
+TYPE_COL = {  # id: (bg, text, knob, highlight or None, hoverExtent); the mask tiles are MASK_TILE's
+    0: ((0, 0, 0), (0, 0, 0), (0, 0, 0), (254, 254, 243), 1.0),
+    1: ((158, 43, 69), (236, 210, 67), (74, 139, 172), None, 0.4),
+    2: ((253, 95, 4), (32, 38, 44), (230, 236, 229), None, 0.4),
+    3: ((255, 72, 34), (241, 221, 188), (254, 216, 19), None, 0.4),
+    4: ((190, 140, 99), (242, 232, 117), (54, 63, 51), None, 0.4),
+    5: ((64, 138, 59), (240, 203, 48), (235, 82, 139), (197, 23, 88), 0.4),
+    6: ((247, 247, 247), (253, 31, 3), (160, 163, 152), None, 0.4),
+    7: ((136, 95, 148), (91, 217, 150), (237, 49, 113), (130, 24, 61), 0.4),
+    8: ((236, 188, 28), (30, 22, 105), (204, 23, 43), None, 0.4),
+    9: ((29, 150, 232), (253, 238, 58), (218, 60, 122), None, 0.4),
+    10: ((255, 240, 56), (42, 154, 231), (226, 40, 38), None, 0.4),
+    11: ((165, 155, 151), (255, 255, 255), (251, 233, 52), None, 0.4),
+    12: ((55, 66, 50), (231, 140, 0), (156, 212, 9), None, 0.4),
+    13: ((84, 57, 177), (245, 78, 173), (210, 225, 238), None, 0.4),
+    14: ((240, 177, 105), (185, 116, 93), (249, 244, 143), None, 0.3),
+    15: ((83, 187, 180), (253, 251, 129), (243, 143, 180), (235, 63, 134), 0.4),
+    16: ((163, 98, 187), (146, 255, 201), (255, 146, 168), None, 0.4),
 }
 BAND_C0 = [(88, 84, 133), (86, 145, 98), (243, 234, 113), (217, 103, 128)]
 BAND_C1 = [(50, 47, 92), (38, 93, 47), (217, 188, 0), (189, 49, 73)]
@@ -302,7 +303,8 @@ def lettering_end(t, base):
     for sprite, _r, _o, _a in ELEMENTS[t]:
         cx, cy = (sprite // 6) * SPRITE_CELL, (sprite % 6) * SPRITE_CELL
         hulls[sprite] = sprite_hull(lambda u, v: bp[cx + u, cy + v][3])
-    mask_left = {0: 1, 8: knob_area_left(BLACK_KNOB_R.get(8, KNOB_R))}   # face 0's mask is its whole card
+    # face 0's mask is its whole card
+    mask_left = {m: 1 if m == 0 else knob_area_left(BLACK_KNOB_R.get(m, KNOB_R)) for m in set(MASK_TILE.values())}
     end = lettering_limit(t, knob_area_left(BLACK_KNOB_R.get(t, KNOB_R)), hulls, mask_left)
     return min(end, PAN_LETTERING_END) if t == 14 else end
 
@@ -861,7 +863,8 @@ def make_preview(images, setting=None):
     for b in range(4):
         for s in range(4):
             t = setting["types"][b][s]
-            bg, tx, kn, hl, he, mt = TYPE_COL[t]
+            bg, tx, kn, hl, he = TYPE_COL[t]
+            mt = MASK_TILE.get(t, -1)
             if t == 0:
                 bg, tx = BAND_C0[b], BAND_C1[b]
             if mt >= 0:
@@ -880,7 +883,8 @@ def make_preview(images, setting=None):
             t = setting["types"][b][s]
             if t == 0:
                 continue
-            bg, tx, kn, hl, he, mt = TYPE_COL[t]
+            bg, tx, kn, hl, he = TYPE_COL[t]
+            mt = MASK_TILE.get(t, -1)
             v = setting["values"][b][s]
             X0, Y0 = 11 + 114 * b, 106 + 78 * s
             for (si, rs, orb, oas) in ELEMENTS[t]:
