@@ -8,7 +8,6 @@
  #pragma GCC optimize ("fp-contract=off")
 #endif
 
-#include "processor/dsp/FrequencyAxis.h"
 #include "processor/dsp/ModuleSlots.h"
 #include "FloatBits.h"
 
@@ -628,7 +627,8 @@ TEST (ModuleSlotsFilters, SameAsSettingTheCutoffForEveryChannelEverySample)
             {
                 const float v = amounts[(size_t) i];
                 const float position = type == t (ModuleType::lowPass) ? 1.0f - v : v;
-                const float fc = orvane::normalisedFrequencyToHz (position);
+                // The axis written out, so that a change to its floats fails here.
+                const float fc = powf (10.0f, (log10f (20000.0f) - log10f (20.0f)) * position + log10f (20.0f));
                 ASSERT_LT (fc, rate * 0.5);   // these rates stay in the defined region
 
                 for (int ch = 0; ch < 2; ++ch)

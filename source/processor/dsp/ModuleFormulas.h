@@ -1,4 +1,4 @@
-// The scalar reference of the seventeen module types: the formula of each, for
+// The scalar reference of the sixteen module types that process sound: the formula of each, for
 // one sample of every channel. The module slots' two paths share them (the vector
 // path for its coefficients, its fall-backs and the types it has no kernel for);
 // the AVX2 kernels must give exactly their floats.
