@@ -78,7 +78,11 @@ protected:
         auto events = countOnThisThread ([&] { processor.processBlock (buffer, midi); });
         const auto frameworkLocks = host.messageThreadQuestions.load() - questionsBefore;
         frameworkLocksSeen += frameworkLocks;
-        events.locks -= frameworkLocks;
+
+        // Each question must have been counted as a lock, or the subtraction could
+        // cancel out an allocation or wait of the processor's own.
+        EXPECT_GE (events.locks, frameworkLocks) << "the framework's question for its message thread took no counted lock";
+        events.locks = std::max (0, events.locks - frameworkLocks);
         return events;
     }
 
