@@ -233,6 +233,16 @@ local function sessionWithLatency (dir)
     return handles
 end
 
+-- Waits for Ardour to report this latency; nil once it does, else what it reports
+-- latencyLimit seconds after the step described.
+local function latencyFailure (handles, samples, after)
+    if session.waitFor (latencyLimit, function () return session.latency (handles) == samples end) then
+        return nil
+    end
+    return string.format ("%g s after %s, Ardour reports a latency of %d samples, not %d",
+        latencyLimit, after, session.latency (handles), samples)
+end
+
 -- Quality switched from Ardour's control interface, with no editor open: the
 -- latency Ardour reports for the plug-in follows.
 scenarios["quality-latency"] = function (dir)
@@ -243,9 +253,9 @@ scenarios["quality-latency"] = function (dir)
     local latencyOn = session.latency (handles)
     for _, step in ipairs ({ { 0, 0, "off" }, { 1, latencyOn, "on again" } }) do
         session.set (handles, "Quality", step[1])
-        if not session.waitFor (latencyLimit, function () return session.latency (handles) == step[2] end) then
-            return string.format ("%g s after Quality was switched %s, Ardour reports a latency of %d samples, not %d",
-                latencyLimit, step[3], session.latency (handles), step[2])
+        local failure = latencyFailure (handles, step[2], "Quality was switched " .. step[3])
+        if failure then
+            return failure
         end
     end
     return nil
@@ -262,11 +272,7 @@ scenarios["quality-latency-at-next-call"] = function (dir)
     session.set (handles, "Quality", 0)
     sleep (0.3)
     session.save (dir, "latency")
-    if not session.waitFor (latencyLimit, function () return session.latency (handles) == 0 end) then
-        return string.format ("%g s after saving with Quality off, Ardour reports a latency of %d samples, not 0",
-            latencyLimit, session.latency (handles))
-    end
-    return nil
+    return latencyFailure (handles, 0, "saving with Quality off")
 end
 
 -- At host rates above 60 kHz a fresh instance switches Quality off as it is
@@ -290,11 +296,7 @@ scenarios["quality-off-at-96k"] = function (dir)
             failure, saved, formatValue (session.shown (handles, "Quality")))
     end
     session.check (Session:transport_rolling (), "the transport stopped before Ardour showed Quality off")
-    if not session.waitFor (latencyLimit, function () return session.latency (handles) == 0 end) then
-        return string.format ("%g s after Ardour showed Quality off at 96 kHz, it reports a latency of %d samples, not 0",
-            latencyLimit, session.latency (handles))
-    end
-    return nil
+    return latencyFailure (handles, 0, "Ardour showed Quality off at 96 kHz")
 end
 
 local result
