@@ -140,21 +140,27 @@ tresult StrictInstance::process (int numSamples)
 
 tresult StrictInstance::process (Vst::ProcessData& data)
 {
-    Vst::ProcessContext context {};
-    context.sampleRate = sampleRate;
-    context.projectTimeSamples = samplePosition;
-
-    if (data.processContext == nullptr)
-        data.processContext = &context;
-
     parameters.takeChangesForProcess (*inputChanges);
     outputChanges->clear();
     data.inputParameterChanges = inputChanges;
     data.outputParameterChanges = outputChanges;
 
+    Vst::ProcessContext context {};
+    context.sampleRate = sampleRate;
+    context.projectTimeSamples = samplePosition;
+    const auto givesItsOwnContext = data.processContext == nullptr;
+
+    if (givesItsOwnContext)
+        data.processContext = &context;
+
     tresult result = kResultFalse;
     runOnAudioThread (data, result);
     samplePosition += data.numSamples;
+
+    // The context ends with this call: a block used again must get the next one.
+    if (givesItsOwnContext)
+        data.processContext = nullptr;
+
     return result;
 }
 
