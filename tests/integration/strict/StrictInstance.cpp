@@ -2,6 +2,7 @@
 #include "MemoryStream.h"
 
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 namespace orvane::strict
@@ -199,15 +200,14 @@ void StrictInstance::setFromHost (Vst::ParamID parameter, double value)
 {
     parameters.show (parameter, value);
 
-    if (parameter == programChange().id)
     {
         // Ardour 7 holds its process lock while it loads a program, and its
         // restartComponent takes the same lock: a restart from inside never returns.
-        const ComponentHandler::HostCall call (*handler, "the host's program change", ComponentHandler::everyRestart);
-        controller->setParamNormalized (parameter, value);
-    }
-    else
-    {
+        std::optional<ComponentHandler::HostCall> programChangeCall;
+
+        if (const auto program = parameters.programChange(); program.has_value() && program->id == parameter)
+            programChangeCall.emplace (*handler, "the host's program change", ComponentHandler::everyRestart);
+
         controller->setParamNormalized (parameter, value);
     }
 
