@@ -9,18 +9,31 @@ namespace orvane::strict
 {
 
 /** The host context given to the factory and to initialize: it names the host
-    and, as Linux hosts do, also hands out the host's run loop, so that a plug-in
-    can reach the UI thread without an editor open.
+    and, unless offerRunLoop (false) says otherwise, also hands out the host's run
+    loop, so that a plug-in can reach the UI thread without an editor open. Not
+    every Linux host does: Ardour offers its run loop only through an open
+    editor's IPlugFrame, so a plug-in without an editor there reaches the UI
+    thread only when the host next calls it.
 */
 class HostApplication : public HostObject<Steinberg::Vst::IHostApplication>
 {
 public:
     explicit HostApplication (HostRunLoop& loop) : runLoop (&loop) {}
 
+    /** Whether the context hands out the run loop; set it before creating any
+        instance, as a plug-in asks once, when it is initialised. */
+    void offerRunLoop (bool shouldOffer)     { runLoopOffered = shouldOffer; }
+
     Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID iid, void** object) override
     {
         if (std::memcmp (iid, Steinberg::Linux::IRunLoop::iid, sizeof (Steinberg::TUID)) == 0)
-            return runLoop->queryInterface (iid, object);
+        {
+            if (runLoopOffered)
+                return runLoop->queryInterface (iid, object);
+
+            *object = nullptr;
+            return Steinberg::kNoInterface;
+        }
 
         return HostObject::queryInterface (iid, object);
     }
@@ -44,6 +57,7 @@ public:
 
 private:
     Steinberg::IPtr<HostRunLoop> runLoop;
+    bool runLoopOffered = true;
 };
 
 } // namespace orvane::strict

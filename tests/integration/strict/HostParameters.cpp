@@ -101,8 +101,11 @@ void HostParameters::takeChangesForProcess (ParameterChanges& changes)
     const std::lock_guard<std::mutex> lock (mutex);
     changes.clear();
 
+    // A host sends each change once: one that does not fit would be lost for good.
     for (auto& [id, value] : owedToProcessor)
-        changes.add (id, value);
+        if (! changes.add (id, value))
+            throw std::runtime_error ("the change of parameter " + std::to_string (id) + " owed to the processor does not fit in one "
+                                      "process call (" + std::to_string (owedToProcessor.size()) + " changes owed)");
 
     owedToProcessor.clear();
 }

@@ -52,7 +52,7 @@ public:
     /** Remembers a change for the processor's next process call. */
     void sendAtNextProcess (Steinberg::Vst::ParamID id, double value);
 
-    /** Moves the changes owed to the processor into changes. */
+    /** Moves the changes owed to the processor into changes; throws if they do not all fit. */
     void takeChangesForProcess (ParameterChanges& changes);
 
     int shownLatency() const;

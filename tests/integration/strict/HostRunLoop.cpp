@@ -57,7 +57,7 @@ void HostRunLoop::dispatchOnce (Clock::time_point until)
     ::poll (fds.data(), fds.size(), (int) std::max<long long> (0, timeout));
 
     for (size_t i = 0; i < fds.size(); ++i)
-        if ((fds[i].revents & (POLLIN | POLLHUP | POLLERR)) != 0)
+        if ((fds[i].revents & (POLLIN | POLLHUP | POLLERR)) != 0 && isStillRegistered (watching[i]))
             watching[i].handler->onFDIsSet (watching[i].fd);
 
     runDueTimers();
@@ -82,7 +82,23 @@ void HostRunLoop::runDueTimers()
     }
 
     for (auto& handler : due)
-        handler->onTimer();
+        if (isStillRegistered (handler))
+            handler->onTimer();
+}
+
+// An earlier callback of the same pass may have taken a registration back, and
+// a glib loop never dispatches a source once it is removed.
+bool HostRunLoop::isStillRegistered (const Watch& watch) const
+{
+    const std::lock_guard<std::mutex> lock (mutex);
+    return std::any_of (watches.begin(), watches.end(),
+                        [&watch] (const Watch& w) { return w.handler.get() == watch.handler.get() && w.fd == watch.fd; });
+}
+
+bool HostRunLoop::isStillRegistered (const IPtr<Linux::ITimerHandler>& handler) const
+{
+    const std::lock_guard<std::mutex> lock (mutex);
+    return std::any_of (timers.begin(), timers.end(), [&handler] (const Timer& t) { return t.handler.get() == handler.get(); });
 }
 
 int HostRunLoop::numberOfRegistrations() const

@@ -56,6 +56,8 @@ private:
 
     void dispatchOnce (Clock::time_point until);
     void runDueTimers();
+    bool isStillRegistered (const Watch& watch) const;
+    bool isStillRegistered (const Steinberg::IPtr<Steinberg::Linux::ITimerHandler>& handler) const;
 
     ThreadCheck& threads;
     mutable std::mutex mutex;   // registrations may arrive from the wrong thread; the check reports it

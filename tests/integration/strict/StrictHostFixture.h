@@ -48,14 +48,8 @@ protected:
     {
         instances.clear();
 
-        for (auto& call : host.getThreadCheck().callsOffTheUiThread())
-            ADD_FAILURE() << "the plug-in called " << call << " off the host's UI thread";
-
-        for (auto& call : host.getThreadCheck().callsRefused())
-            ADD_FAILURE() << "the plug-in called " << call;
-
-        EXPECT_EQ (host.getRunLoop().numberOfRegistrations(), 0)
-            << "the plug-in left event handlers or timers in the host's run loop";
+        for (auto& fault : host.faultsOfThePlugIn())
+            ADD_FAILURE() << fault;
     }
 
     /** Instances that live until the fixture's checks. */

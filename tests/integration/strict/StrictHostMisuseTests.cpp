@@ -47,8 +47,9 @@ constexpr int announcedBlockSize = 256;
     bool sane = true;
     const auto fail = [&sane] (const std::string& why) { std::cerr << why << '\n'; sane = false; };
 
+    StrictHost host;
+
     {
-        StrictHost host;
         StrictInstance instance (host, VstModule::open (ORVANE_VST3_BUNDLE));
 
         if (misuse.announceProcessing)
@@ -91,6 +92,10 @@ constexpr int announcedBlockSize = 256;
         if (instance.process (proper.data) != kResultOk)
             fail ("an ordinary process call after the misuse failed");
     }
+
+    // The host holds the plug-in to its rules here as in every other test.
+    for (auto& fault : host.faultsOfThePlugIn())
+        fail (fault);
 
     std::_Exit (sane ? 0 : 1);
 }

@@ -30,19 +30,38 @@ void setAllFromHost (StrictInstance& instance, const Settings& settings)
 std::string asText (const std::vector<char>& bytes) { return { bytes.begin(), bytes.end() }; }
 
 //==============================================================================
+/** Where the host offers its run loop. Ardour offers it only to an open editor,
+    through its IPlugFrame: with no editor open, a plug-in reaches the host's UI
+    thread only when the host next calls it there. */
+enum class RunLoopOffer { onTheHostContext, onlyToAnEditor };
+
+const auto bothRunLoopOffers = ::testing::Values (RunLoopOffer::onTheHostContext, RunLoopOffer::onlyToAnEditor);
+
+void PrintTo (RunLoopOffer offer, std::ostream* out)
+{
+    *out << (offer == RunLoopOffer::onTheHostContext ? "RunLoopOnTheHostContext" : "NoRunLoopOnTheHostContext");
+}
+
+/** Names only Ardour's arrangement, so the other one keeps the names it had. */
+std::string nameOf (RunLoopOffer offer)
+{
+    return offer == RunLoopOffer::onlyToAnEditor ? "_NoRunLoopOnTheHostContext" : "";
+}
+
 /** A sequence runs in every way a host may set an instance up: the component
-    handler set before or after connecting, and a sample rate below or above the
-    one at which a fresh instance turns Quality off. */
-using HostSetUp = std::tuple<HandlerOrder, double>;
+    handler set before or after connecting, a sample rate below or above the one
+    at which a fresh instance turns Quality off, and the run loop offered on the
+    host context or not. */
+using HostSetUp = std::tuple<HandlerOrder, double, RunLoopOffer>;
 
 const auto bothHandlerOrders = ::testing::Values (HandlerOrder::beforeConnect, HandlerOrder::afterConnect);
 
-const auto everyHostSetUp = ::testing::Combine (bothHandlerOrders, ::testing::Values (48000.0, 96000.0));
+const auto everyHostSetUp = ::testing::Combine (bothHandlerOrders, ::testing::Values (48000.0, 96000.0), bothRunLoopOffers);
 
 std::string nameOf (const HostSetUp& setUp)
 {
-    const auto [order, rate] = setUp;
-    return std::string (nameOf (order)) + "_" + std::to_string ((int) (rate / 1000.0)) + "kHz";
+    const auto [order, rate, offer] = setUp;
+    return std::string (nameOf (order)) + "_" + std::to_string ((int) (rate / 1000.0)) + "kHz" + nameOf (offer);
 }
 
 template <typename Sequence>
@@ -52,8 +71,11 @@ class SequenceTest : public StrictHostTest,
 protected:
     SequenceTest()
     {
-        std::tie (handlerOrder, sampleRate) = std::get<1> (this->GetParam());
+        std::tie (handlerOrder, sampleRate, runLoopOffer) = std::get<1> (this->GetParam());
+        host.getContext().offerRunLoop (runLoopOffer == RunLoopOffer::onTheHostContext);
     }
+
+    RunLoopOffer runLoopOffer = RunLoopOffer::onTheHostContext;
 
     const Sequence& sequence() const    { return std::get<0> (this->GetParam()); }
 
@@ -99,6 +121,14 @@ TEST_P (SavedSessions, ReopenWithEveryValueAndTheSameSavedState)
     reopened.start (sampleRate, blockSize);
     reopened.restore (saved);
     runFor (host, reopened);
+
+    // A restored state that changes the latency takes effect in the processor, and
+    // with no run loop of the host's the plug-in can report it only from inside
+    // the host's next call on its UI thread: here the host makes one, as Ardour
+    // does when it saves the session.
+    if (runLoopOffer == RunLoopOffer::onlyToAnEditor)
+        reopened.save();
+
     host.pump (1000ms);   // whatever the plug-in leaves for the UI thread's timers
     runFor (host, reopened);
 
@@ -254,6 +284,13 @@ TEST_P (AudioThreadChanges, ReachTheHostWithinOneCallAndTheLatencyWithinASecond)
 
     if (change.qualityAfter.has_value())
     {
+        // With no run loop of the host's, the plug-in can tell the host of the new
+        // latency only from inside a call the host makes on its UI thread, and an
+        // idle host makes none: here it makes the one Ardour makes when it saves
+        // the session.
+        if (runLoopOffer == RunLoopOffer::onlyToAnEditor)
+            instance.save();
+
         const auto expectedLatency = *change.qualityAfter ? latencyWithQuality : 0;
         host.pump (1000ms, [&] { return instance.shownLatency() == expectedLatency; });
         EXPECT_EQ (instance.shownLatency(), expectedLatency) << "the host's latency did not follow within a second";
@@ -301,13 +338,14 @@ struct FreshStart
 void PrintTo (const FreshStart& start, std::ostream* out) { *out << start.name; }
 
 class FreshInstances : public StrictHostTest,
-                       public ::testing::WithParamInterface<std::tuple<FreshStart, HandlerOrder>>
+                       public ::testing::WithParamInterface<std::tuple<FreshStart, HandlerOrder, RunLoopOffer>>
 {
 protected:
     FreshInstances()
     {
         sampleRate = std::get<0> (GetParam()).sampleRate;
         handlerOrder = std::get<1> (GetParam());
+        host.getContext().offerRunLoop (std::get<2> (GetParam()) == RunLoopOffer::onTheHostContext);
     }
 };
 
@@ -334,10 +372,11 @@ const FreshStart freshStarts[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P (Orvane, FreshInstances,
-                          ::testing::Combine (::testing::ValuesIn (freshStarts), bothHandlerOrders),
+                          ::testing::Combine (::testing::ValuesIn (freshStarts), bothHandlerOrders, bothRunLoopOffers),
                           [] (const auto& info)
                           {
-                              return std::string (std::get<0> (info.param).name) + "_" + nameOf (std::get<1> (info.param));
+                              return std::string (std::get<0> (info.param).name) + "_" + nameOf (std::get<1> (info.param))
+                                       + nameOf (std::get<2> (info.param));
                           });
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "MemoryStream.h"
 
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 namespace orvane::strict
@@ -140,21 +141,27 @@ tresult StrictInstance::process (int numSamples)
 
 tresult StrictInstance::process (Vst::ProcessData& data)
 {
-    Vst::ProcessContext context {};
-    context.sampleRate = sampleRate;
-    context.projectTimeSamples = samplePosition;
-
-    if (data.processContext == nullptr)
-        data.processContext = &context;
-
     parameters.takeChangesForProcess (*inputChanges);
     outputChanges->clear();
     data.inputParameterChanges = inputChanges;
     data.outputParameterChanges = outputChanges;
 
+    Vst::ProcessContext context {};
+    context.sampleRate = sampleRate;
+    context.projectTimeSamples = samplePosition;
+    const auto givesItsOwnContext = data.processContext == nullptr;
+
+    if (givesItsOwnContext)
+        data.processContext = &context;
+
     tresult result = kResultFalse;
     runOnAudioThread (data, result);
     samplePosition += data.numSamples;
+
+    // The context ends with this call: a block used again must get the next one.
+    if (givesItsOwnContext)
+        data.processContext = nullptr;
+
     return result;
 }
 
@@ -193,15 +200,14 @@ void StrictInstance::setFromHost (Vst::ParamID parameter, double value)
 {
     parameters.show (parameter, value);
 
-    if (parameter == programChange().id)
     {
         // Ardour 7 holds its process lock while it loads a program, and its
         // restartComponent takes the same lock: a restart from inside never returns.
-        const ComponentHandler::HostCall call (*handler, "the host's program change", ComponentHandler::everyRestart);
-        controller->setParamNormalized (parameter, value);
-    }
-    else
-    {
+        std::optional<ComponentHandler::HostCall> programChangeCall;
+
+        if (const auto program = parameters.programChange(); program.has_value() && program->id == parameter)
+            programChangeCall.emplace (*handler, "the host's program change", ComponentHandler::everyRestart);
+
         controller->setParamNormalized (parameter, value);
     }
 
