@@ -20,6 +20,12 @@
 #    when any one view left it; it now forgets one view's use of the loop and
 #    keeps serving it while other views still use it.
 #
+# Process calls: the processor hears each one as a whole (Vst3ProcessCall.h),
+# from before its parameter changes are applied to before its output parameter
+# changes are written, also when no block is processed (a parameter flush, or a
+# block too long, below): what the changes set in the processor goes back with
+# the call, and a call made on the host's UI thread sends no restart from inside.
+#
 # The component handler: JUCE hands it to the processor only when the
 # controller is connected to the component, but a host may set it after
 # connecting; setComponentHandler now passes it on whenever it is set.
@@ -77,7 +83,8 @@ function (orvane_amend_juce_vst3_wrapper plugin_target)
     _orvane_amend_once (wrapper
 "#include <juce_audio_processors/format_types/juce_VST3Common.h>"
 "#include <juce_audio_processors/format_types/juce_VST3Common.h>
-#include \"SilentOutputs.h\"")
+#include \"SilentOutputs.h\"
+#include \"Vst3ProcessCall.h\"")
 
     _orvane_amend_once (wrapper
 "            for (auto& fd : LinuxEventLoopInternal::getRegisteredFds())
@@ -117,6 +124,26 @@ function (orvane_amend_juce_vst3_wrapper plugin_target)
     }
 
     void setAudioProcessor (JuceAudioProcessor* audioProc)")
+
+    _orvane_amend_once (wrapper
+"        midiBuffer.clear();
+
+        if (data.inputParameterChanges != nullptr)
+            processParameterChanges (*data.inputParameterChanges);"
+"        midiBuffer.clear();
+
+        // Opened before the call's parameter changes are applied, so that what
+        // they set goes back with this call, whether a block is processed or not.
+        orvane::Vst3ProcessCall orvaneProcessCall (*pluginInstance);
+
+        if (data.inputParameterChanges != nullptr)
+            processParameterChanges (*data.inputParameterChanges);")
+
+    _orvane_amend_once (wrapper
+"        if (auto* changes = data.outputParameterChanges)"
+"        orvaneProcessCall.announceChanges();
+
+        if (auto* changes = data.outputParameterChanges)")
 
     _orvane_amend_once (wrapper
 "        // If all of these are zero, the host is attempting to flush parameters without processing audio.

@@ -62,7 +62,8 @@ void HostNotifier::setComponentHandler (Steinberg::FUnknown* handler)
         && handler->queryInterface (Steinberg::Vst::IComponentHandler_iid, (void**) &newHandler) != Steinberg::kResultOk)
         newHandler = nullptr;
 
-    hostThread = newHandler != nullptr ? juce::Thread::getCurrentThreadId() : nullptr;
+    if (newHandler != nullptr)
+        hostThread = juce::Thread::getCurrentThreadId();
 
     if (auto* old = componentHandler.exchange (newHandler))
         old->release();
@@ -84,6 +85,7 @@ bool HostNotifier::adoptListener (juce::AudioProcessorListener* listener)
     if (editController == nullptr || controllerListener.load() != nullptr)
         return false;
 
+    hostThread = juce::Thread::getCurrentThreadId();
     controller = editController;
     controllerListener = listener;
     return true;
@@ -108,8 +110,9 @@ bool HostNotifier::isHostThread() const noexcept
 
 bool HostNotifier::mayDeliverOnThisThread() const noexcept
 {
-    // Without a handler the host's thread is unknown; the framework's message
-    // thread is then the best guess, and what the wrapper itself uses.
+    // Until the host hands over a handler or a controller its thread is
+    // unknown, and there is no controller to write into: the framework's
+    // message thread may set the latency, as the framework itself would.
     if (hostThread.load() == nullptr)
         return isMessageThread();
 
@@ -293,6 +296,9 @@ HostNotifier::HostCall::~HostCall()
             // and the next block hands them back as output parameter changes,
             // which a host shows without waiting for the restart.
             notifier.valuesToAnnounce.fetch_or (notifier.writeRereadValuesIntoController());
+            break;
+
+        case Kind::processing:
             break;
     }
 }

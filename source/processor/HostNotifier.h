@@ -41,10 +41,20 @@ namespace orvane
       at the next delivery on its thread.
 
     A changed latency reaches the host by restartComponent (kLatencyChanged) on
-    its UI thread, never from inside a call the host is making into the
-    processor: when the call that changed it ends, else from a timer on the
-    host's run loop (Linux hosts that offer one), from JUCE's timer where JUCE's
-    message thread is the host's, or at the host's next call on its thread.
+    its UI thread: when the host's call that changed it ends, else from a timer
+    on the host's run loop (Linux hosts that offer one), from JUCE's timer where
+    JUCE's message thread is the host's, or at the end of the host's next call
+    on its thread. Of the host's calls, only these send waiting restarts before
+    they return (HostCall::Kind::ordinary): a parameter set on the host's thread
+    (the host's own controls, a click in the editor), saving the state
+    (getStateInformation) and opening the editor (createEditor). Restoring a
+    state sends only the re-read; a program change, the host's activation and
+    a process call on the host's thread send none (see HostCall::Kind).
+
+    Once the host's UI thread is known (from its component handler or from the
+    controller it connects), it stays known: nothing is written into the
+    controller on any other thread, as the host may be tearing the controller
+    down on its own.
 
     Without a VST3 controller (other formats, tests) setParameter is a plain
     setValueNotifyingHost and the listeners hear everything as usual.
@@ -56,7 +66,8 @@ public:
     ~HostNotifier() override;
 
     /** Keeps the host's component handler, handed over on the host's UI thread;
-        its thread becomes the one deliveries are made on. */
+        its thread becomes the one deliveries are made on, and stays so once the
+        host clears the handler. */
     void setComponentHandler (Steinberg::FUnknown* handler);
 
     /** Looks for a run loop on the host application object, to reach the host's
@@ -64,7 +75,9 @@ public:
     void setHostApplication (Steinberg::FUnknown* host);
 
     /** Takes over a listener that is a VST3 edit controller: from now on it hears
-        the processor only through this notifier. Returns false for any other. */
+        the processor only through this notifier. The host connects it on its UI
+        thread, which becomes the one deliveries are made on. Returns false for
+        any other listener. */
     bool adoptListener (juce::AudioProcessorListener* listener);
 
     /** Lets go of an adopted listener; returns false if it was not adopted. */
@@ -117,7 +130,16 @@ public:
                 again. The values go into the controller, and out as output
                 parameter changes with the next processed block; the restarts wait
                 for the next delivery outside such a call. */
-            noRestart
+            noRestart,
+
+            /** A process call on the host's thread (hosts that render offline
+                there, validators), which no restart may come from either: a host
+                may answer one by deactivating the processor. Nothing is passed on
+                when it ends; the values are re-read and the restarts sent at the
+                next delivery. Handing the values to the next block, as noRestart
+                does, would have every later block on this thread pass them on
+                again. */
+            processing
         };
 
         HostCall (HostNotifier& n, Kind k);

@@ -6,6 +6,7 @@
 #include "PendingChange.h"
 #include "Preset.h"
 #include "HostNotifier.h"
+#include "Vst3ProcessCall.h"
 #include "MessageLog.h"
 #include "dsp/CrossoverNetwork.h"
 #include "dsp/DCBlocker.h"
@@ -34,7 +35,8 @@ struct StateTextReadResult;
 */
 class OrvaneAudioProcessor : public juce::AudioProcessor,
                              public juce::AudioProcessorValueTreeState::Listener,
-                             public juce::VST3ClientExtensions
+                             public juce::VST3ClientExtensions,
+                             public HostNotifierOwner
 {
 public:
     static constexpr int numPrograms = 20;
@@ -72,6 +74,8 @@ public:
 
     /** The VST3 host's application object, which may offer its run loop. */
     void setIHostApplication (Steinberg::FUnknown* host) override     { hostNotifier.setHostApplication (host); }
+
+    HostNotifier& getHostNotifier() noexcept override                  { return hostNotifier; }
 
     /** A VST3 edit controller hears the processor through hostNotifier, which
         keeps the values the processor sets itself from becoming edits. */

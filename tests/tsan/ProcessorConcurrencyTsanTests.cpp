@@ -3,7 +3,10 @@
 // copies presets and reads what the editor reads. Any unordered access between
 // them in our code fails the run.
 
+#include "ComponentHandlerStub.h"
+#include "EditControllerStub.h"
 #include "NoiseAudioThread.h"
+#include "ProcessorTestAccess.h"
 
 #include <gtest/gtest.h>
 #include <thread>
@@ -60,6 +63,54 @@ TEST (ProcessorConcurrency, AutomationPresetsAndProgramsWhileBlocksRun)
     audio.stop();
 
     EXPECT_GT (audio.blocks.load(), 0);
+}
+
+/** The framework's edit controller as the processor hears it; it keeps nothing. */
+struct SilentEditController : juce::AudioProcessorListener, test::EditControllerStub
+{
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+};
+
+TEST (ProcessorConcurrency, HostTearsDownItsControllerWhileTheMessageThreadDelivers)
+{
+    // Each round leaves values to re-read, then the host tears down in Ardour's
+    // order while JUCE's timer, on its own message thread (this one), delivers.
+    for (int round = 0; round < 20; ++round)
+    {
+        OrvaneAudioProcessor processor;
+        ProcessorTestAccess engine (processor);
+        test::FakeComponentHandler handler;
+        SilentEditController controller;
+        processor.setPlayConfigDetails (2, 2, 48000.0, 256);
+        processor.prepareToPlay (48000.0, 256);
+        std::atomic<bool> tornDown { false };
+
+        std::thread host ([&]
+        {
+            processor.setIComponentHandler (&handler);
+            processor.addListener (&controller);
+
+            std::thread audio ([&]
+            {
+                processor.parameters.getParameter ("ab")->setValueNotifyingHost (1.0f);
+                juce::AudioBuffer<float> buffer (2, 256);
+                buffer.clear();
+                juce::MidiBuffer midi;
+                processor.processBlock (buffer, midi);
+            });
+            audio.join();
+
+            processor.setIComponentHandler (nullptr);
+            processor.removeListener (&controller);
+            tornDown = true;
+        });
+
+        while (! tornDown.load())
+            engine.deliverToHost();
+
+        host.join();
+    }
 }
 
 } // namespace

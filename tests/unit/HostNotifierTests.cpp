@@ -1,3 +1,4 @@
+#include "ComponentHandlerStub.h"
 #include "EditControllerStub.h"
 #include "ProcessorFixture.h"
 
@@ -5,6 +6,7 @@
 #include <pluginterfaces/gui/iplugview.h>
 
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -15,47 +17,6 @@ namespace
 {
 
 using namespace Steinberg;
-
-/** An FUnknown that hands out nothing and is owned by the test. */
-template <typename Interface>
-struct Unowned : Interface
-{
-    tresult PLUGIN_API queryInterface (const TUID, void** obj) override { *obj = nullptr; return kNoInterface; }
-    uint32 PLUGIN_API addRef() override  { return 1; }
-    uint32 PLUGIN_API release() override { return 1; }
-};
-
-/** The host's side of the component handler: what a VST3 host records. */
-struct FakeComponentHandler : Unowned<Vst::IComponentHandler>
-{
-    tresult PLUGIN_API queryInterface (const TUID interfaceId, void** obj) override
-    {
-        if (FUnknownPrivate::iidEqual (interfaceId, Vst::IComponentHandler_iid))
-        {
-            *obj = static_cast<Vst::IComponentHandler*> (this);
-            return kResultOk;
-        }
-
-        return Unowned::queryInterface (interfaceId, obj);
-    }
-
-    tresult PLUGIN_API beginEdit (Vst::ParamID) override                   { ++edits; return kResultOk; }
-    tresult PLUGIN_API performEdit (Vst::ParamID, Vst::ParamValue) override { ++edits; return kResultOk; }
-    tresult PLUGIN_API endEdit (Vst::ParamID) override                     { ++edits; return kResultOk; }
-
-    tresult PLUGIN_API restartComponent (int32 flags) override
-    {
-        if (std::this_thread::get_id() != uiThread)
-            ++offThreadCalls;
-
-        restarts.push_back (flags);
-        return kResultOk;
-    }
-
-    const std::thread::id uiThread = std::this_thread::get_id();
-    std::atomic<int> edits { 0 }, offThreadCalls { 0 };
-    std::vector<int32> restarts;
-};
 
 /** Stands in for the framework's edit controller: it hears the processor as a
     listener, which the framework turns into edits or output parameter changes,
@@ -307,6 +268,25 @@ TEST_F (Vst3HostNotification, AProgramsValuesGoBackWithTheNextBlock)
     EXPECT_EQ (handler.edits.load(), 0);
 }
 
+TEST_F (Vst3HostNotification, AProgramsValuesInABlockOnTheHostsThreadAreReReadNotHeard)
+{
+    // Hosts that render offline may process on their UI thread, where the
+    // framework's controller would turn whatever it hears into edits.
+    prepare();
+    store (processor.programs[3].bandGains[2], 0.3f);
+    processor.setCurrentProgram (3);
+    controller.heard.clear();
+
+    processSilence (1);
+
+    EXPECT_TRUE (heardIds().empty()) << "the controller heard values waiting to be announced, and would make them edits";
+    EXPECT_EQ (handler.edits.load(), 0);
+
+    engine.deliverToHost();
+    EXPECT_EQ (handler.restarts, std::vector<int32> { Vst::kParamValuesChanged });
+    EXPECT_FLOAT_EQ ((float) controller.values[vst3IdOf (ParameterIds::gainIndex (2))], 0.3f);
+}
+
 TEST_F (Vst3HostNotification, ALatencyChangedDuringPlaybackRestartsFromTheHostsRunLoop)
 {
     processor.setIHostApplication (&host);
@@ -414,6 +394,18 @@ TEST_P (RestartsInsideTheHostsOwnCalls, WaitForTheNextDelivery)
     EXPECT_EQ (processor.getLatencySamples(), 0);
 }
 
+/** A VST3 host's process call on its own thread, whose changes turn Quality off. */
+void processCallTurningQualityOff (OrvaneAudioProcessor& p)
+{
+    Vst3ProcessCall call (p);
+    hostSets (p, "oversampling", 0.0f);
+    juce::AudioBuffer<float> buffer (2, 256);
+    buffer.clear();
+    juce::MidiBuffer midi;
+    p.processBlock (buffer, midi);
+    call.announceChanges();
+}
+
 const RestrictedCallCase restrictedCallCases[] = {
     // A fresh instance at a high rate switches Quality off while it is activated.
     { "ActivationAt96kHz",
@@ -433,6 +425,13 @@ const RestrictedCallCase restrictedCallCases[] = {
           p.setStateInformation (saved.getData(), (int) saved.getSize());
       },
       { Vst::kParamValuesChanged },
+      { Vst::kLatencyChanged } },
+
+    // Hosts that render offline may process on their UI thread.
+    { "ProcessCallTurningQualityOff",
+      [] (OrvaneAudioProcessor& p) { activateAt (p, 48000.0); },
+      processCallTurningQualityOff,
+      {},
       { Vst::kLatencyChanged } },
 };
 
@@ -567,6 +566,100 @@ TEST_F (Vst3HostNotification, OverlappingSwitchesOnTwoThreadsLeaveAPersonsEditsH
     controller.heard.clear();
     set ("wet", 0.3f);
     EXPECT_EQ (heardIds(), std::set<juce::String> { "wet" });
+}
+
+//==============================================================================
+/** The host's UI thread, apart from the framework's message thread (the test's
+    own), as on Linux with no editor open. */
+class HostUiThread
+{
+public:
+    /** Runs job on the host's thread and returns once it has finished. */
+    void run (const std::function<void()>& job)
+    {
+        juce::WaitableEvent done;
+        pool.addJob ([&]
+        {
+            job();
+            done.signal();
+        });
+        done.wait();
+    }
+
+    std::thread::id id()
+    {
+        std::thread::id result;
+        run ([&] { result = std::this_thread::get_id(); });
+        return result;
+    }
+
+private:
+    juce::ThreadPool pool { 1 };
+};
+
+/** The framework's controller, which the host terminates on its own thread the
+    moment a value is written into it on any other: a delivery caught by the
+    host's teardown. */
+struct ControllerTornDownDuringADelivery : FakeEditController
+{
+    tresult PLUGIN_API setParamNormalized (Vst::ParamID id, Vst::ParamValue value) override
+    {
+        if (std::this_thread::get_id() != hostThread)
+        {
+            writtenOffTheHostsThread = true;
+
+            if (auto teardown = std::exchange (hostTearsDown, nullptr))
+                teardown();
+        }
+
+        return FakeEditController::setParamNormalized (id, value);
+    }
+
+    std::thread::id hostThread;
+    std::function<void()> hostTearsDown;
+    bool writtenOffTheHostsThread = false;
+};
+
+class HostTeardown : public ProcessorFixture {};
+
+TEST_F (HostTeardown, LeavesTheControllerToTheHostsThreadOnceTheHandlerIsCleared)
+{
+    FakeComponentHandler handler;
+    ControllerTornDownDuringADelivery controller;
+    HostUiThread host;
+    controller.hostThread = host.id();
+
+    prepare();
+    host.run ([&]
+    {
+        processor.setIComponentHandler (&handler);
+        processor.addListener (&controller);
+    });
+
+    // An A/B switch automated with no editor open leaves B's values for the
+    // host to re-read at its next chance.
+    std::thread audio ([&]
+    {
+        set ("ab", 1.0f);
+        processSilence (1);
+    });
+    audio.join();
+
+    // The host tears down in Ardour's order: the handler cleared, then the
+    // controller terminated, which first takes its listener away and then
+    // deletes its parameters.
+    const auto terminate = [&] { host.run ([&] { processor.removeListener (&controller); }); };
+    host.run ([&] { processor.setIComponentHandler (nullptr); });
+    controller.hostTearsDown = terminate;
+
+    // The framework's timer delivers on its message thread: this one.
+    engine.deliverToHost();
+
+    EXPECT_FALSE (controller.writtenOffTheHostsThread)
+        << "a delivery wrote into the controller off the host's thread while the host terminated it";
+
+    if (controller.hostTearsDown != nullptr)
+        terminate();
 }
 
 //==============================================================================

@@ -97,6 +97,8 @@ tresult PLUGIN_API ComponentHandler::restartComponent (int32 flags)
         }
     }
 
+    ++restarts;
+
     if ((flags & Vst::kParamValuesChanged) != 0)
         parameters.reread (controller);
 

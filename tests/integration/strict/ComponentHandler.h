@@ -36,6 +36,9 @@ public:
     /** How many edits (performEdit) the plug-in has announced so far, bracketed or not. */
     int numberOfEdits() const   { return edits.load(); }
 
+    /** How many restarts (restartComponent) the host has taken so far, refused ones not counted. */
+    int numberOfRestarts() const   { return restarts.load(); }
+
     /** True between a beginEdit of this parameter and its endEdit. */
     bool isEditOpen (Steinberg::Vst::ParamID id) const;
 
@@ -74,7 +77,7 @@ private:
     ThreadCheck& threads;
     Steinberg::Vst::IEditController& controller;
     Steinberg::Vst::IAudioProcessor& processor;
-    std::atomic<int> edits { 0 };
+    std::atomic<int> edits { 0 }, restarts { 0 };
     std::vector<const HostCall*> hostCalls;   // UI thread only, innermost last
 
     mutable std::mutex editMutex;   // edits may arrive from the wrong thread; the check reports it

@@ -139,7 +139,7 @@ tresult StrictInstance::process (int numSamples)
     return process (block.data);
 }
 
-tresult StrictInstance::process (Vst::ProcessData& data)
+tresult StrictInstance::process (Vst::ProcessData& data, ProcessThread thread)
 {
     parameters.takeChangesForProcess (*inputChanges);
     outputChanges->clear();
@@ -155,7 +155,17 @@ tresult StrictInstance::process (Vst::ProcessData& data)
         data.processContext = &context;
 
     tresult result = kResultFalse;
-    runOnAudioThread (data, result);
+
+    if (thread == ProcessThread::ui)
+    {
+        const ComponentHandler::HostCall call (*handler, "IAudioProcessor::process", ComponentHandler::everyRestart);
+        result = runProcess (data);
+    }
+    else
+    {
+        audioThread.run ([&] { result = runProcess (data); });
+    }
+
     samplePosition += data.numSamples;
 
     // The context ends with this call: a block used again must get the next one.
@@ -165,16 +175,14 @@ tresult StrictInstance::process (Vst::ProcessData& data)
     return result;
 }
 
-void StrictInstance::runOnAudioThread (Vst::ProcessData& data, tresult& result)
+tresult StrictInstance::runProcess (Vst::ProcessData& data)
 {
-    audioThread.run ([&]
-    {
-        result = processor->process (data);
+    const auto result = processor->process (data);
 
-        // Like Ardour, the host takes what the processor reports while it still
-        // holds the block: the values the plug-in changed itself.
-        outputChanges->forEachLastValue ([this] (Vst::ParamID id, double value) { parameters.show (id, value); });
-    });
+    // Like Ardour, the host takes what the processor reports while it still
+    // holds the block: the values the plug-in changed itself.
+    outputChanges->forEachLastValue ([this] (Vst::ParamID id, double value) { parameters.show (id, value); });
+    return result;
 }
 
 //==============================================================================

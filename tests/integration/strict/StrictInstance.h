@@ -62,9 +62,16 @@ public:
         shown when it returns. */
     Steinberg::tresult process (int numSamples);
 
-    /** A process call with data the caller built (see StereoBlock), on the audio
-        thread, with the host's parameter changes attached. */
-    Steinberg::tresult process (Steinberg::Vst::ProcessData& data);
+    /** Where a process call runs: on the instance's audio thread, or on the
+        host's UI thread, as hosts that render offline there do (and Steinberg's
+        validator, on its only thread). */
+    enum class ProcessThread { audio, ui };
+
+    /** A process call with data the caller built (see StereoBlock), with the
+        host's parameter changes attached. On the UI thread it is a host call that
+        takes no restart from inside: a host would deactivate the processor in the
+        middle of its own process call. */
+    Steinberg::tresult process (Steinberg::Vst::ProcessData& data, ProcessThread thread = ProcessThread::audio);
 
     //==============================================================================
     /** A change the user makes in the host's own controls, on the UI thread: the
@@ -83,6 +90,9 @@ public:
 
     /** How many edits (performEdit) the plug-in has announced to the host so far. */
     int numberOfEditsFromThePlugIn() const                   { return handler->numberOfEdits(); }
+
+    /** How many restarts (restartComponent) the host has taken from the plug-in so far. */
+    int numberOfRestartsFromThePlugIn() const                { return handler->numberOfRestarts(); }
 
     /** True while the plug-in has an edit of this parameter open (beginEdit without endEdit). */
     bool isEditOpen (const std::string& parameterId) const   { return handler->isEditOpen (id (parameterId)); }
@@ -107,7 +117,7 @@ public:
     Steinberg::Vst::IEditController& getController()    { return *controller; }
 
 private:
-    void runOnAudioThread (Steinberg::Vst::ProcessData& data, Steinberg::tresult& result);
+    Steinberg::tresult runProcess (Steinberg::Vst::ProcessData& data);
 
     StrictHost& host;
     HostParameters parameters;
