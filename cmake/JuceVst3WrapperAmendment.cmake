@@ -13,9 +13,10 @@
 #    registration it made, stopping at the first call the host does not accept,
 #    which suits hosts that drop all of them at once too.
 #  - Some hosts clear the frame with setFrame (nullptr) before calling removed();
-#    JUCE then finds no run loop to leave. setFrame (nullptr) while the view is
-#    attached now leaves the run loop of the frame being cleared, and removed()
-#    without a frame asks no frame.
+#    JUCE then finds no run loop to leave. Each view now records whether it holds
+#    a use of its frame's run loop: setFrame on an attached view gives up the old
+#    frame's use (while that frame can still be asked for its run loop) and takes
+#    one of the new frame's, and removed() gives up only a use the view holds.
 #  - The event handler that all open views share dropped a run loop altogether
 #    when any one view left it; it now forgets one view's use of the loop and
 #    keeps serving it while other views still use it.
@@ -157,18 +158,63 @@ function (orvane_amend_juce_vst3_wrapper plugin_target)
         else if (data.numSamples != 0 || data.numInputs != 0 || data.numOutputs != 0)")
 
     _orvane_amend_once (wrapper
+"    void registerHandlerForFrame (IPlugFrame* plugFrame)
+    {
+        if (auto* runLoop = getRunLoopFromFrame (plugFrame))
+        {
+            refreshAttachedEventLoop ([this, runLoop] { hostRunLoops.insert (runLoop); });
+            updateCurrentMessageThread();
+        }
+    }"
+"    bool registerHandlerForFrame (IPlugFrame* plugFrame)
+    {
+        if (auto* runLoop = getRunLoopFromFrame (plugFrame))
+        {
+            refreshAttachedEventLoop ([this, runLoop] { hostRunLoops.insert (runLoop); });
+            updateCurrentMessageThread();
+            return true;
+        }
+
+        return false;
+    }")
+
+    _orvane_amend_once (wrapper
+"        SharedResourcePointer<EventHandler> eventHandler;
+       #endif"
+"        SharedResourcePointer<EventHandler> eventHandler;
+        bool holdsRunLoopUse = false;   // whether this view counts among the users of its frame's run loop
+       #endif")
+
+    _orvane_amend_once (wrapper
+"           #if JUCE_LINUX || JUCE_BSD
+            eventHandler->registerHandlerForFrame (plugFrame);
+           #endif"
+"           #if JUCE_LINUX || JUCE_BSD
+            holdsRunLoopUse = eventHandler->registerHandlerForFrame (plugFrame);
+           #endif")
+
+    _orvane_amend_once (wrapper
 "        tresult PLUGIN_API removed() override
         {"
 "        tresult PLUGIN_API setFrame (IPlugFrame* frame) override
         {
            #if JUCE_LINUX || JUCE_BSD
-            // Leave the frame's run loop while the frame can still be asked for it:
-            // some hosts clear the frame before they remove the view.
-            if (frame == nullptr && isAttached() && plugFrame != nullptr)
+            // Some hosts clear the frame before they remove the view, and some set
+            // it again while the view stays attached: the view leaves the old
+            // frame's run loop while that frame can still be asked for it, and
+            // joins the new one's.
+            if (isAttached() && std::exchange (holdsRunLoopUse, false))
                 eventHandler->unregisterHandlerForFrame (plugFrame);
            #endif
 
-            return CPluginView::setFrame (frame);
+            const auto result = CPluginView::setFrame (frame);
+
+           #if JUCE_LINUX || JUCE_BSD
+            if (isAttached() && frame != nullptr)
+                holdsRunLoopUse = eventHandler->registerHandlerForFrame (frame);
+           #endif
+
+            return result;
         }
 
         tresult PLUGIN_API removed() override
@@ -179,7 +225,7 @@ function (orvane_amend_juce_vst3_wrapper plugin_target)
            #endif
 
             return CPluginView::removed();"
-"            if (plugFrame != nullptr)
+"            if (std::exchange (holdsRunLoopUse, false))
                 eventHandler->unregisterHandlerForFrame (plugFrame);
            #endif
 

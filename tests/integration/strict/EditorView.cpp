@@ -44,4 +44,10 @@ void EditorView::close (ClosingOrder order)
     attached = false;
 }
 
+void EditorView::reframe()
+{
+    view->setFrame (nullptr);
+    view->setFrame (frame);
+}
+
 } // namespace orvane::strict

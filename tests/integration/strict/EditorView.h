@@ -24,6 +24,10 @@ public:
 
     void close (ClosingOrder order);
 
+    /** Clears the view's frame and sets it again while the view stays attached,
+        as hosts do that hand an open view its frame anew. */
+    void reframe();
+
     Steinberg::IPlugView& getView()  { return *view; }
 
 private:

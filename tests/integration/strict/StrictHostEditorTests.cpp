@@ -96,6 +96,92 @@ INSTANTIATE_TEST_SUITE_P (Orvane, EditorClosing, ::testing::ValuesIn (closings),
                           [] (const auto& info) { return std::string (info.param.name); });
 
 //==============================================================================
+/** Lets the host run as it does while an editor is open: audio blocks and its UI thread. */
+void runAWhile (StrictHost& host, StrictInstance& instance)
+{
+    for (int i = 0; i < 5; ++i)
+    {
+        instance.process (StrictHostTest::blockSize);
+        host.pump (40ms);
+    }
+}
+
+/** Clicks the editor at a point in its pixels and lets the host take what follows. */
+void clickAt (StrictHost& host, StrictInstance& instance, const X11ParentWindow& window, int x, int y)
+{
+    X11Pointer pointer;
+
+    // From elsewhere, so that the editor sees the pointer arrive even where an
+    // earlier click left it at the same place.
+    pointer.moveTo (window.getHandle(), 1, 1);
+    runAWhile (host, instance);
+    pointer.moveTo (window.getHandle(), x, y);
+    runAWhile (host, instance);
+    pointer.pressLeftButton();
+    runAWhile (host, instance);
+    pointer.releaseLeftButton();
+    runAWhile (host, instance);
+}
+
+constexpr int abSwitchX = 256, abSwitchY = 514;
+
+using EditorReframing = StrictHostTest;
+
+// Some hosts clear an open view's frame and set it again while the view stays
+// attached; the editor must go on being served by the frame's run loop.
+TEST_F (EditorReframing, KeepsTheEditorInTheHostsRunLoop)
+{
+    auto& instance = keep (makeRunningInstance());
+    const X11ParentWindow window (478, 582);
+    const auto withoutEditor = host.getRunLoop().numberOfRegistrations();
+
+    EditorView editor (host, instance, window.getHandle());
+    runAWhile (host, instance);
+    const auto withEditor = host.getRunLoop().numberOfRegistrations();
+    ASSERT_GT (withEditor, withoutEditor) << "the open editor never used the host's run loop, so this test shows nothing";
+
+    editor.reframe();
+    runAWhile (host, instance);
+    EXPECT_EQ (host.getRunLoop().numberOfRegistrations(), withEditor) << "the re-framed editor left the host's run loop";
+
+    // Only a run loop that still serves the editor brings it the click.
+    clickAt (host, instance, window, abSwitchX, abSwitchY);
+    host.pump (1000ms, [&] { return instance.shown ("ab") > 0.5; });
+    EXPECT_NEAR (instance.shown ("ab"), 1.0, 1e-6) << "the re-framed editor no longer takes the host's events";
+
+    editor.close (EditorView::ClosingOrder::removedFirst);
+    EXPECT_EQ (host.getRunLoop().numberOfRegistrations(), withoutEditor)
+        << "the closed editor left event handlers or timers in the host's run loop";
+}
+
+TEST_F (EditorReframing, LeavesAnotherOpenEditorInTheHostsRunLoop)
+{
+    auto& first = keep (makeRunningInstance());
+    auto& second = keep (makeRunningInstance());
+    const X11ParentWindow secondWindow (478, 582);
+
+    EditorView stillOpen (host, second, secondWindow.getHandle());
+    runAWhile (host, second);
+    const auto withOneEditor = host.getRunLoop().numberOfRegistrations();
+
+    {
+        const X11ParentWindow firstWindow (478, 582);
+        EditorView reframed (host, first, firstWindow.getHandle());
+        runAWhile (host, first);
+        reframed.reframe();
+        runAWhile (host, first);
+        reframed.close (EditorView::ClosingOrder::removedFirst);
+    }
+
+    EXPECT_EQ (host.getRunLoop().numberOfRegistrations(), withOneEditor)
+        << "closing the re-framed editor took the other's event handlers out of the host's run loop";
+
+    clickAt (host, second, secondWindow, abSwitchX, abSwitchY);
+    host.pump (1000ms, [&] { return second.shown ("ab") > 0.5; });
+    EXPECT_NEAR (second.shown ("ab"), 1.0, 1e-6) << "the editor still open no longer takes the host's events";
+}
+
+//==============================================================================
 /** A click on one of the editor's switches, at a point in editor pixels. */
 struct SwitchClick
 {
@@ -116,28 +202,14 @@ TEST_P (EditorClicks, ReachTheHostAsABracketedEdit)
     const auto& click = GetParam();
     auto& instance = keep (makeRunningInstance());
     const X11ParentWindow window (478, 582);
-    X11Pointer pointer;
     EditorView editor (host, instance, window.getHandle());
 
-    const auto runAWhile = [&]
-    {
-        for (int i = 0; i < 5; ++i)
-        {
-            instance.process (blockSize);
-            host.pump (40ms);
-        }
-    };
-
-    runAWhile();   // the editor's window is mapped and takes events
+    runAWhile (host, instance);   // the editor's window is mapped and takes events
     const auto editsBefore = instance.numberOfEditsFromThePlugIn();
 
-    pointer.moveTo (window.getHandle(), click.x, click.y);
-    runAWhile();
-    pointer.pressLeftButton();
-    runAWhile();
-    pointer.releaseLeftButton();
+    clickAt (host, instance, window, click.x, click.y);
     host.pump (1000ms, [&] { return std::abs (instance.shown (click.parameterId) - click.valueAfter) < 1e-6; });
-    runAWhile();
+    runAWhile (host, instance);
 
     ASSERT_GT (instance.numberOfEditsFromThePlugIn(), editsBefore) << "the click never reached the host as an edit";
     EXPECT_NEAR (instance.shown (click.parameterId), click.valueAfter, 1e-6) << "the host did not take the click's edit";
@@ -149,7 +221,7 @@ TEST_P (EditorClicks, ReachTheHostAsABracketedEdit)
 // Positions from the editor's layout: the switches at the bottom, the low band's
 // mute button in its row above the crossover strip.
 const SwitchClick switchClicks[] = {
-    { "ABSwitch", 256, 514, "ab", 1.0 },
+    { "ABSwitch", abSwitchX, abSwitchY, "ab", 1.0 },
     { "QualitySwitch", 365, 530, "oversampling", 0.0 },
     { "LowBandMute", 100, 31, "b0mute", 1.0 },
 };
