@@ -224,6 +224,13 @@ TEST (HostSequences, ABAutomatedDuringPlaybackSwitchesTheHostAndTheSoundMidRende
 
     plugin.releaseResources();
     plugin.setPlayHead (nullptr);
+
+    // This host renders on its UI thread and offers no run loop without an
+    // editor, and no restart may come from inside its process calls: the
+    // plug-in asks it to re-read B's values from inside its next call there,
+    // here the save that follows a render.
+    juce::MemoryBlock saved;
+    plugin.getStateInformation (saved);
     HostedOrvane::settle();
 
     EXPECT_FLOAT_EQ (hosted.hostValue ("ab"), 1.0f);

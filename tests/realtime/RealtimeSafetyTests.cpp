@@ -39,7 +39,7 @@ struct FrameworkController : juce::AudioProcessorListener, EditControllerStub
 
 enum class AudioThread
 {
-    messageThread,   // an offline render in a host that renders on its message thread
+    messageThread,   // an offline render in a host that renders on its UI thread, the message thread
     ownThread        // a DAW's audio thread
 };
 
@@ -147,7 +147,14 @@ TEST_P (RealtimeSafetyScenarios, ProcessBlockNeitherAllocatesNorLocksNorWaitsAft
     });
 
     EXPECT_EQ (offendingBlocks, 0) << "the first such block made " << describe (firstOffence);
-    EXPECT_GT (frameworkLocksSeen, 0) << "no automated switch passed values on to the controller";
+
+    // The controller was connected on the message thread, the host's own: values
+    // set there are re-read, since the framework's controller would make edits
+    // of what it hears on that thread.
+    if (thread == AudioThread::ownThread)
+        EXPECT_GT (frameworkLocksSeen, 0) << "no automated switch passed values on to the controller";
+    else
+        EXPECT_EQ (frameworkLocksSeen, 0) << "values set on the host's own thread reached the controller";
 }
 
 INSTANTIATE_TEST_SUITE_P (RatesBlockSizesAndChannels, RealtimeSafetyScenarios,
