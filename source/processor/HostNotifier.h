@@ -31,9 +31,10 @@ namespace orvane
       switch or un-mute made by the host or by a click in the editor), they are
       written into the controller and the host is asked to re-read every value
       (restartComponent with kParamValuesChanged) once the host's call is over;
-      inside a call that no restart may come from (see HostCall::Kind) they go
-      out as output parameter changes of the next processed block instead, and
-      the restart waits;
+      inside a call that no restart may come from (see HostCall::Kind) the
+      restart waits for the next delivery, and after a program change or the
+      host's activation they go out as output parameter changes of the next
+      processed block meanwhile;
     - set anywhere else (a switch automated during processing), they go to the
       controller from processBlock, after the host's changes for the block were
       applied, so that the framework hands them back as output parameter
