@@ -143,6 +143,39 @@ TEST (ModuleSlotsValues, ZeroCross)
         EXPECT_EQ (runOne (t (ModuleType::zeroCross), 1.0f, x), 0.0f) << x;
 }
 
+// The dead zone takes a sample to x - x, +0 whatever the sign of x. A -0 input is no
+// exception, also where R underflows to 0 and the clamp ties -0 against +0: a clamp
+// that returned the second argument on a tie, as glibc's fmin and fmax do, would
+// give -0 there. The vector kernel leaves such amounts to the scalar formula, so
+// comparing the two paths cannot show it.
+TEST (ModuleSlotsValues, ZeroCrossDeadZoneGivesPositiveZero)
+{
+    const std::vector<float> input { -0.0f, 0.0f, -1.0e-45f, 1.0e-45f, -0.0005f, 0.0005f };
+
+    for (const auto path : { orvane::SimdPath::scalar, orvane::SimdPath::avx2 })
+    {
+        // R = 0 (the amounts 1e-45 and 1e-38), R = 1e-70, and R near 0.001.
+        for (const float v : { 1.0e-45f, 1.0e-38f, 1.0e-7f, 0.5f })
+        {
+            ModuleSlots slots;
+            slots.setSimdPath (path);
+            const auto types = allSlots (t (ModuleType::zeroCross));
+            slots.prepare (1, types.types);
+
+            auto block = input;
+            float* channel = block.data();
+            slots.process (0, 0, t (ModuleType::zeroCross), &v, true, &channel, 1, (int) block.size(), 44100.0);
+
+            const double r = std::pow ((double) v, 10.0);
+
+            for (size_t i = 0; i < input.size(); ++i)
+                if (std::abs ((double) input[i]) <= r)
+                    EXPECT_TRUE (sameBits (block[i], 0.0f)) << "v " << v << ", x " << input[i] << ": " << block[i]
+                                                             << (path == orvane::SimdPath::scalar ? ", scalar" : ", vector");
+        }
+    }
+}
+
 TEST (ModuleSlotsValues, BitCrush)
 {
     checkTable ({

@@ -5,11 +5,14 @@
 
 #include "processor/PluginProcessor.h"
 #include "processor/dsp/CrossoverNetwork.h"
+#include "processor/dsp/FirstOnTie.h"
 #include "processor/dsp/ModuleSlots.h"
 #include "FloatBits.h"
+#include "VectorTieRule.h"
 
 #include <gtest/gtest.h>
 #include <array>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <vector>
@@ -177,6 +180,64 @@ protected:
             GTEST_SKIP() << "no AVX2 and FMA on this CPU, or a scalar-only build";
     }
 };
+
+uint64_t bitsOfDouble (double x)
+{
+    uint64_t bits;
+    std::memcpy (&bits, &x, sizeof (bits));
+    return bits;
+}
+
+TEST_F (SimdExactness, MinimumAndMaximumBreakTiesAndNaNsAlikeOnBothPaths)
+{
+    // The clamps of Soft Clip, Hard Clip and Zero Cross. Where the choice between
+    // the arguments shows in the bits (a tie of -0 against +0, a NaN), the scalar
+    // helpers and the kernels' must choose alike: the first argument on a tie, the
+    // other one where the first is NaN.
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    constexpr double inf = std::numeric_limits<double>::infinity();
+
+    struct Case
+    {
+        double a, b, min, max;
+    };
+
+    const Case cases[] {
+        { -0.0,  0.0, -0.0, -0.0 },
+        {  0.0, -0.0,  0.0,  0.0 },
+        {  0.5,  0.5,  0.5,  0.5 },
+        {  nan,  1.0,  1.0,  1.0 },
+        {  1.0,  nan,  1.0,  1.0 },
+        { -nan,  nan,  nan,  nan },
+        { -1.0,  2.0, -1.0,  2.0 },
+        {  inf, -inf, -inf,  inf },
+        {  5.0e-324, 0.0, 0.0, 5.0e-324 }
+    };
+
+    std::vector<double> a, b;
+
+    for (const auto& c : cases)
+    {
+        a.push_back (c.a);
+        b.push_back (c.b);
+    }
+
+    // More pairs than a quad holds, and not a multiple of four: the last quad is short.
+    const int n = (int) a.size();
+    std::vector<double> vectorMin ((size_t) n), vectorMax ((size_t) n);
+    orvane::avx2::minMaxOfPairs (a.data(), b.data(), vectorMin.data(), vectorMax.data(), n);
+
+    for (size_t i = 0; i < (size_t) n; ++i)
+    {
+        const auto& c = cases[i];
+        SCOPED_TRACE (testing::Message() << "a " << c.a << ", b " << c.b);
+
+        EXPECT_EQ (bitsOfDouble (orvane::minFirstOnTie (c.a, c.b)), bitsOfDouble (c.min)) << "scalar minimum";
+        EXPECT_EQ (bitsOfDouble (vectorMin[i]), bitsOfDouble (c.min)) << "vector minimum";
+        EXPECT_EQ (bitsOfDouble (orvane::maxFirstOnTie (c.a, c.b)), bitsOfDouble (c.max)) << "scalar maximum";
+        EXPECT_EQ (bitsOfDouble (vectorMax[i]), bitsOfDouble (c.max)) << "vector maximum";
+    }
+}
 
 TEST_F (SimdExactness, EveryTypeAtConstantAmountsOnAwkwardInput)
 {

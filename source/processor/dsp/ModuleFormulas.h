@@ -11,6 +11,7 @@
 
 #include "ContractionOff.h"
 
+#include "FirstOnTie.h"
 #include "ModuleCoefficients.h"
 #include "ModuleSlots.h"
 
@@ -102,7 +103,7 @@ struct SoftClip
 
     static float sample (const Coeffs& c, float x) noexcept
     {
-        return (float) (signOf (x) * (1.0 - std::pow (1.0 - std::fmin (std::fabs ((double) x), 1.0), c.invS)) * c.gain);
+        return (float) (signOf (x) * (1.0 - std::pow (1.0 - minFirstOnTie (std::fabs ((double) x), 1.0), c.invS)) * c.gain);
     }
 
     static void apply (const Coeffs& c, const SlotContext& ctx, int i) noexcept  { applySample<SoftClip> (c, ctx, i); }
@@ -124,7 +125,7 @@ struct HardClip
 
     static float sample (const Coeffs& c, float x) noexcept
     {
-        return (float) (std::fmax (std::fmin ((double) x, c.o), -c.o) * c.makeUp);
+        return (float) (maxFirstOnTie (minFirstOnTie ((double) x, c.o), -c.o) * c.makeUp);
     }
 
     static void apply (const Coeffs& c, const SlotContext& ctx, int i) noexcept  { applySample<HardClip> (c, ctx, i); }
@@ -294,8 +295,10 @@ struct ZeroCross
         if (c.silence)
             return 0.0f;
 
+        // Where R underflows to 0 the clamp ties -0 against +0, and its tie rule
+        // decides the sign of o; the AVX2 kernel breaks ties the same way.
         const double xd = x;
-        const float o = (float) ((xd - std::fmin (std::fmax (xd, -c.r), c.r)) / c.oneMinusR);
+        const float o = (float) ((xd - minFirstOnTie (maxFirstOnTie (xd, -c.r), c.r)) / c.oneMinusR);
 
         if (o > -1.0f && o < 1.0f)
             return (float) (std::pow (1.0 - std::pow ((double) (1.0f - std::abs (o)), 12.5), c.exponent) * (double) o);

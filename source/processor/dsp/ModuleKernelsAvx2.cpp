@@ -124,7 +124,7 @@ bool softClip (float* samples, int numSamples, const ModuleCoefficients::SoftCli
 
     forEachQuad (samples, numSamples, scalar, [&] (__m256d x) noexcept
     {
-        const auto base = _mm256_sub_pd (one, fminLikeGlibc (absOf (x), one));
+        const auto base = _mm256_sub_pd (one, minFirstOnTie (absOf (x), one));
         const auto power = powBracket (base, p);
         const auto minus = minusSignOf (x);
         const auto at = [&] (__m256d pw) noexcept { return toFloat (_mm256_xor_pd (_mm256_mul_pd (_mm256_sub_pd (one, pw), g), minus)); };
@@ -142,7 +142,7 @@ void hardClip (float* samples, int numSamples, const ModuleCoefficients::HardCli
 
     forEachQuad (samples, numSamples, scalar, [&] (__m256d x) noexcept
     {
-        const auto clipped = fmaxLikeGlibc (fminLikeGlibc (x, limit), minusLimit);
+        const auto clipped = maxFirstOnTie (minFirstOnTie (x, limit), minusLimit);
         return exact (toFloat (_mm256_mul_pd (clipped, m)), notFinite (x));
     });
 }
@@ -409,7 +409,7 @@ bool zeroCross (float* samples, int numSamples, const ModuleCoefficients::ZeroCr
         Quad q;
         q.input = _mm_loadu_ps (x);
         q.xd = _mm256_cvtps_pd (q.input);
-        const auto clamped = fminLikeGlibc (fmaxLikeGlibc (q.xd, minusR), rv);
+        const auto clamped = minFirstOnTie (maxFirstOnTie (q.xd, minusR), rv);
         const auto o = toFloat (_mm256_div_pd (_mm256_sub_pd (q.xd, clamped), divisor));
         q.od = _mm256_cvtps_pd (o);
         q.inside = _mm256_and_pd (_mm256_cmp_pd (q.od, _mm256_set1_pd (-1.0), _CMP_GT_OQ),

@@ -50,16 +50,17 @@ inline __m256d isFinite (__m256d x) noexcept
     return _mm256_cmp_pd (absOf (x), _mm256_set1_pd (1.7976931348623157e308), _CMP_LE_OQ);
 }
 
-/** glibc's fmin: the first argument on a tie (so fmin (-0, +0) is -0), the other
-    one when an argument is NaN. */
-inline __m256d fminLikeGlibc (__m256d a, __m256d b) noexcept
+/** The smaller of a and b: a on a tie (so minFirstOnTie (-0, +0) is -0), b where a
+    is NaN, a where only b is. The scalar formulas use the scalar minFirstOnTie
+    (FirstOnTie.h) with the same rules; std::fmin's tie rule depends on the build. */
+inline __m256d minFirstOnTie (__m256d a, __m256d b) noexcept
 {
     const auto takeB = _mm256_or_pd (_mm256_cmp_pd (b, a, _CMP_LT_OQ), _mm256_cmp_pd (a, a, _CMP_UNORD_Q));
     return select (takeB, b, a);
 }
 
-/** glibc's fmax, with the same tie and NaN rules as fminLikeGlibc. */
-inline __m256d fmaxLikeGlibc (__m256d a, __m256d b) noexcept
+/** The larger of a and b, with the same tie and NaN rules as minFirstOnTie. */
+inline __m256d maxFirstOnTie (__m256d a, __m256d b) noexcept
 {
     const auto takeB = _mm256_or_pd (_mm256_cmp_pd (b, a, _CMP_GT_OQ), _mm256_cmp_pd (a, a, _CMP_UNORD_Q));
     return select (takeB, b, a);

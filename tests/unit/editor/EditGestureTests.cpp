@@ -192,5 +192,47 @@ const InteractionCase interactionCases[] {
 INSTANTIATE_TEST_SUITE_P (EveryKindOfEdit, EditGestures, ::testing::ValuesIn (interactionCases),
                           [] (const ::testing::TestParamInfo<InteractionCase>& info) { return std::string (info.param.name); });
 
+//==============================================================================
+// A double-click on a knob brings its parameter back to the parameter's own
+// default, and that value is the one the host hears last.
+class DoubleClickResets : public EditorFixture
+{
+protected:
+    void SetUp() override    { openEditor(); }
+};
+
+TEST_F (DoubleClickResets, AGainOrWetGoesBackToItsParametersDefault)
+{
+    struct Case
+    {
+        const char* what;
+        juce::String id;
+        float start;
+        juce::Point<float> knob;
+    };
+
+    const Case cases[] {
+        { "band 3 gain", ParameterIds::gain (3), 0.8f, gainKnob (3) },
+        { "wet",         ParameterIds::wetId,    0.3f, wetKnob() }
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        auto& p = parameter (c.id);
+        set (c.id, c.start);
+        ASSERT_NE (p.getValue(), p.getDefaultValue()) << "a reset from the default would show nothing";
+
+        host.calls.clear();
+        doubleClickAt (c.knob);
+
+        EXPECT_FLOAT_EQ (p.getValue(), p.getDefaultValue());
+
+        const auto heard = host.valuesOf (p.getParameterIndex());
+        ASSERT_FALSE (heard.empty()) << "the host heard no edit";
+        EXPECT_FLOAT_EQ (heard.back(), p.getDefaultValue());
+    }
+}
+
 } // namespace
 } // namespace orvane::test
