@@ -203,7 +203,7 @@ function (orvane_amend_juce_vst3_wrapper plugin_target)
             // it again while the view stays attached: the view leaves the old
             // frame's run loop while that frame can still be asked for it, and
             // joins the new one's.
-            if (isAttached() && std::exchange (holdsRunLoopUse, false))
+            if (std::exchange (holdsRunLoopUse, false))
                 eventHandler->unregisterHandlerForFrame (plugFrame);
            #endif
 

@@ -96,11 +96,13 @@ public:
     bool isHostThread() const noexcept;
 
     /** Passes the values set during this block on to the controller. Audio
-        thread, at the end of processBlock. It allocates nothing and takes no lock
-        of its own; the framework's controller, which hears each value, asks
-        JUCE's MessageManager whether this is its message thread, under a mutex
-        that JUCE holds only for that question and while it moves its message
-        thread (an editor attaching to a Linux host's run loop). */
+        thread, at the end of processBlock, and again at the end of every VST3
+        process call (Vst3ProcessCall), which may process no block; the second
+        time finds nothing left and returns at once. It allocates nothing and
+        takes no lock of its own; the framework's controller, which hears each
+        value, asks JUCE's MessageManager whether this is its message thread,
+        under a mutex that JUCE holds only for that question and while it moves
+        its message thread (an editor attaching to a Linux host's run loop). */
     void announceProcessedChanges() noexcept;
 
     /** Passes on everything that waits for the host's thread, if this is it and

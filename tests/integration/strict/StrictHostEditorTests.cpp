@@ -96,14 +96,10 @@ INSTANTIATE_TEST_SUITE_P (Orvane, EditorClosing, ::testing::ValuesIn (closings),
                           [] (const auto& info) { return std::string (info.param.name); });
 
 //==============================================================================
-/** Lets the host run as it does while an editor is open: audio blocks and its UI thread. */
+/** Lets the host run long enough for the editor to take what the display sends it. */
 void runAWhile (StrictHost& host, StrictInstance& instance)
 {
-    for (int i = 0; i < 5; ++i)
-    {
-        instance.process (StrictHostTest::blockSize);
-        host.pump (40ms);
-    }
+    runFor (host, instance, 5, 40ms);
 }
 
 /** Clicks the editor at a point in its pixels and lets the host take what follows. */

@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
 #include <memory>
 #include <ostream>
+#include <utility>
+#include <vector>
 
 namespace orvane::strict
 {
@@ -66,5 +70,40 @@ protected:
     double sampleRate = defaultSampleRate;
     HandlerOrder handlerOrder = HandlerOrder::beforeConnect;
 };
+
+//==============================================================================
+constexpr double gainType = 13.0 / 16.0;    // the Gain module's normalised type
+constexpr double asymType = 4.0 / 16.0;     // the Asym module's
+
+/** Normalised values by parameter id. */
+using Settings = std::vector<std::pair<const char*, double>>;
+
+inline void setAllFromHost (StrictInstance& instance, const Settings& settings)
+{
+    for (auto& [id, value] : settings)
+        instance.setFromHost (id, value);
+}
+
+/** True when the host shows every one of these values. */
+inline bool isShown (const StrictInstance& instance, const Settings& settings)
+{
+    for (auto& [id, expected] : settings)
+        if (std::abs (instance.shown (id) - expected) > 1e-6)
+            return false;
+
+    return true;
+}
+
+/** Lets the host run as it does between user actions: a few audio blocks, with its
+    UI thread's loop run after each. */
+inline void runFor (StrictHost& host, StrictInstance& instance, int blocks = 4,
+                    std::chrono::milliseconds pumpEach = std::chrono::milliseconds (20))
+{
+    for (int i = 0; i < blocks; ++i)
+    {
+        instance.process (StrictHostTest::blockSize);
+        host.pump (pumpEach);
+    }
+}
 
 } // namespace orvane::strict

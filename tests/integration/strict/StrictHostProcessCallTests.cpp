@@ -7,7 +7,6 @@
 
 #include "StrictHostFixture.h"
 
-#include <cmath>
 #include <functional>
 #include <optional>
 
@@ -18,34 +17,9 @@ namespace
 
 using namespace std::chrono_literals;
 
-using Settings = std::vector<std::pair<const char*, double>>;
-
-constexpr double asymType = 4.0 / 16.0;   // the Asym module's normalised type
-
 // Preset A edited away from B, which still holds the plug-in's defaults.
 const Settings presetAEdited { { "b0m0id", asymType }, { "b0m0val", 0.8 }, { "b1gain", 0.3 }, { "wet", 0.6 } };
 const Settings presetBShown { { "b0m0id", 0.0 }, { "b0m0val", 0.0 }, { "b1gain", 0.5 }, { "wet", 1.0 } };
-
-void setAllFromHost (StrictHost& host, StrictInstance& instance, const Settings& settings)
-{
-    for (auto& [id, value] : settings)
-        instance.setFromHost (id, value);
-
-    for (int i = 0; i < 4; ++i)
-    {
-        instance.process (StrictHostTest::blockSize);
-        host.pump (20ms);
-    }
-}
-
-bool allShown (const StrictInstance& instance, const Settings& settings)
-{
-    for (auto& [id, expected] : settings)
-        if (std::abs (instance.shown (id) - expected) > 1e-6)
-            return false;
-
-    return true;
-}
 
 void expectAllShown (const StrictInstance& instance, const Settings& settings, const char* when)
 {
@@ -72,7 +46,8 @@ TEST_P (ProcessCallsOnTheUiThread, ReachTheHostAtItsNextDeliveryWithoutARestartF
 {
     const auto& change = GetParam();
     auto& instance = keep (makeRunningInstance());
-    setAllFromHost (host, instance, change.before);
+    setAllFromHost (instance, change.before);
+    runFor (host, instance);
     const auto latencyWithQuality = instance.shownLatency();
     ASSERT_GT (latencyWithQuality, 0) << "Quality on shows no latency, so the latency case shows nothing";
 
@@ -88,7 +63,7 @@ TEST_P (ProcessCallsOnTheUiThread, ReachTheHostAtItsNextDeliveryWithoutARestartF
     };
 
     const auto expectedLatency = change.qualityAfter.value_or (true) ? latencyWithQuality : 0;
-    const auto followed = [&] { return allShown (instance, change.shownAfter) && instance.shownLatency() == expectedLatency; };
+    const auto followed = [&] { return isShown (instance, change.shownAfter) && instance.shownLatency() == expectedLatency; };
 
     for (int call = 0; call < 20 && ! followed(); ++call)
         renderOnTheUiThread();
@@ -134,7 +109,8 @@ class CallsWithoutABlock : public StrictHostTest, public ::testing::WithParamInt
 TEST_P (CallsWithoutABlock, HandBackWhatTheirChangesSet)
 {
     auto& instance = keep (makeRunningInstance());
-    setAllFromHost (host, instance, presetAEdited);
+    setAllFromHost (instance, presetAEdited);
+    runFor (host, instance);
     const auto editsBefore = instance.numberOfEditsFromThePlugIn();
 
     instance.automate ("ab", 1.0);

@@ -16,17 +16,6 @@ namespace
 
 using namespace std::chrono_literals;
 
-constexpr double gainType = 13.0 / 16.0;    // the Gain module's normalised type
-constexpr double asymType = 4.0 / 16.0;
-
-using Settings = std::vector<std::pair<const char*, double>>;
-
-void setAllFromHost (StrictInstance& instance, const Settings& settings)
-{
-    for (auto& [id, value] : settings)
-        instance.setFromHost (id, value);
-}
-
 std::string asText (const std::vector<char>& bytes) { return { bytes.begin(), bytes.end() }; }
 
 //==============================================================================
@@ -85,16 +74,6 @@ public:
         return std::string (std::get<0> (info.param).name) + "_" + nameOf (std::get<1> (info.param));
     }
 };
-
-/** Lets the host run as it does between user actions: a few audio blocks and its UI thread. */
-void runFor (StrictHost& host, StrictInstance& instance, int blocks = 4)
-{
-    for (int i = 0; i < blocks; ++i)
-    {
-        instance.process (StrictHostTest::blockSize);
-        host.pump (20ms);
-    }
-}
 
 //==============================================================================
 struct Session
@@ -200,16 +179,7 @@ TEST_P (HostControlChanges, ReachTheHostWithoutEditsWithinASecond)
     const auto editsBefore = instance.numberOfEditsFromThePlugIn();
     change.change (instance);
 
-    const auto allShown = [&]
-    {
-        for (auto& [id, expected] : change.shownAfter)
-            if (std::abs (instance.shown (id) - expected) > 1e-6)
-                return false;
-
-        return true;
-    };
-
-    for (int block = 0; block < 20 && ! allShown(); ++block)
+    for (int block = 0; block < 20 && ! isShown (instance, change.shownAfter); ++block)
     {
         instance.process (blockSize);
         host.pump (50ms);
