@@ -174,7 +174,7 @@ constexpr PixelSentinel sentinels[] =
     { "base", "logoSweep", 0, 1, 624, 1127, 0, 255, 0, 255 },
     { "modules", "notice", 0, 0, 198, 10, 236, 0, 0, 255 },
     { "modules", "notice", 1, 1, 180, 13, 0, 200, 0, 255 },
-    { "banner", "cornerMark", 0, 0, 3, 3, 201, 72, 30, 255 },
+    { "banner", "caption", 0, -1, 440, 41, 92, 88, 86, 255 },
     { "banner", "column", 0, -1, 60, 250, 0, 0, 0, 255 },
     { "banner", "tabColour", 0, -1, 21, 101, 88, 84, 133, 255 },
     { "banner", "socket", 0, -1, 94, 446, 250, 248, 242, 255 },

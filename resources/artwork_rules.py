@@ -18,6 +18,12 @@ def hue_band(c, low_column=False, below=False):
     return None
 
 
+def unlike(a, b):
+    """Whether a frame test tells two colours apart: they differ by more than 16 in some
+    channel, far more than the tolerance the tests allow for the drawing."""
+    return max(abs(a[k] - b[k]) for k in range(3)) > 16
+
+
 # The editor's module-type table: type id -> its elements as
 # (spriteIndex, rotationScale, orbitRadius, orbitAngleScale); and type id -> the face whose
 # blue channel masks its elements, for the types that have one.

@@ -15,7 +15,7 @@ import sys
 import zlib
 
 from artwork_rules import (CELL_MARGIN, ELEMENTS, FACE_W, MASK_TILE, SPRITE_CELL, element_angles, element_centre,
-                           face_to_cell, hue_band, lettering_limit, sprite_hull)
+                           face_to_cell, hue_band, lettering_limit, sprite_hull, unlike)
 
 
 # ------------------------------------------------------------------ PNG decoding
@@ -131,11 +131,6 @@ def check_banner(im):
     check(all(im(x, y)[3] == 255 for x, y in region(0, 0, 477, 560)), "banner: not fully opaque")
     nonblack = [(x, y) for x, y in region(11, 106, 466, 426) if im(x, y)[:3] != (0, 0, 0)]
     check(not nonblack, "banner: column area x 11-466 rows 106-426 not pure black, e.g. %s" % nonblack[:3])
-    # flip / mirror detection: the top-left corner mark differs from the other corners
-    tl = [im(x, y) for x, y in region(0, 0, 7, 7)]
-    bl = [im(x, y) for x, y in region(0, 553, 7, 560)]
-    tr = [im(x, y) for x, y in region(470, 0, 477, 7)]
-    check(tl != bl and tl != tr, "banner: the corner mark at x 0-7, rows 0-7 is repeated at another corner")
     # greying by hue: inside the columns of Low Mid, High Mid and High (rows 86-474) every
     # pixel is either never greyed or greyed with its own column's band
     for b in (1, 2, 3):
@@ -494,6 +489,11 @@ def check_sentinels(folder, imgs):
         im = imgs[image]
         got = im(x, y)
         check(got == want, "sentinel %s %s %d ch %d at (%d,%d): %s != %s" % (image, cell, idx, ch, x, y, got, want))
+        if (image, cell) == ("banner", "caption"):
+            turned = (im(im.width - 1 - x, y), im(x, im.height - 1 - y))
+            check(all(unlike(want, c) for c in turned),
+                  "sentinel banner caption at (%d,%d): a mirrored or flipped banner shows %s there, too like %s"
+                  % (x, y, turned, want))
         n += 1
     check(n >= 60, "ArtworkSentinels.h: only %d sentinels" % n)
 

@@ -26,7 +26,7 @@ import gzip
 import math
 
 from artwork_rules import (CELL_MARGIN, ELEMENTS, FACE_H, FACE_W, MASK_TILE, SPRITE_CELL, hue_band, lettering_limit,
-                           sprite_hull)
+                           sprite_hull, unlike)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SS = 4  # supersampling factor for anti-aliased drawing
@@ -70,7 +70,6 @@ CREAM_HI = (250, 248, 242)
 CREAM_LO = (214, 207, 193)
 INK = (38, 36, 40)
 INK_SOFT = (92, 88, 86)
-MARK = (201, 72, 30)   # unique corner mark (flip detection)
 
 
 def scale(c, k):
@@ -836,8 +835,6 @@ def make_banner():
     cap(440, 36, "FOUR", INK_SOFT)
     cap(440, 48, "BAND", INK_SOFT)
     cap(440, 60, "FX", INK_SOFT)
-    # unique corner mark (flip and mirror detection)
-    dd.rectangle([1, 1, 6, 6], fill=MARK)
     # guarantee the additive area is pure black
     dd.rectangle([11, 106, 466, 426], fill=(0, 0, 0))
     return img
@@ -1068,7 +1065,10 @@ def collect_sentinels(images):
     add("modules", "notice", 0, 0, find_pure(g, 0, 0, 425, 20, (rv, 0, 0), nb=0), (rv, 0, 0, 255))
     add("modules", "notice", 1, 1, find_pure(g, 0, 0, 425, 20, (0, gv, 0), nb=0), (0, gv, 0, 255))
     bn = images["banner"].load()
-    add("banner", "cornerMark", 0, 0, (3, 3), bn[3, 3] + (255,))
+    # flips and mirrors: an ink pixel of the "FOUR" caption, which stands at the top right
+    # only, where neither a flipped nor a mirrored banner shows anything like it
+    lone = lambda x, y: bn[x, y] if all(unlike(bn[x, y], c) for c in (bn[BW - 1 - x, y], bn[x, BH - 1 - y])) else None
+    add("banner", "caption", 0, -1, find_pure(lone, 420, 36, 460, 47, INK_SOFT, nb=0), INK_SOFT + (255,))
     add("banner", "column", 0, -1, (60, 250), (0, 0, 0, 255))
     for b in range(4):
         add("banner", "tabColour", b, -1, (11 + 114 * b + 10, 101), bn[11 + 114 * b + 10, 101] + (255,))

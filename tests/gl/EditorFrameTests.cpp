@@ -55,8 +55,12 @@ TEST_F (EditorFrames, BackgroundAndTickerAreUpright)
     EXPECT_TRUE (showsBannerUnderTheSwitches (frame));
     EXPECT_TRUE (showsTickerAtRest (frame));
 
-    const auto& mark = Artwork::sentinel ("banner", "cornerMark", 0, 0);
-    EXPECT_TRUE (near (frame.pixel (mark.x, mark.y), { mark.r, mark.g, mark.b }, 1)) << "the top-left corner mark";
+    // The checks above compare the frame with the picture itself, which a flipped or
+    // mirrored picture passes; the caption stands at the top right only, and its pixel
+    // is known apart from the picture.
+    const auto& caption = Artwork::sentinel ("banner", "caption", 0, -1);
+    EXPECT_TRUE (near (frame.pixel (caption.x, caption.y), { caption.r, caption.g, caption.b }, 1))
+        << "the FOUR / BAND / FX caption, neither flipped nor mirrored";
 }
 
 TEST_F (EditorFrames, CrossoverBarShowsTheBandsSplitAtTheCrossovers)
