@@ -7,10 +7,10 @@
 #include "editor/WebPageLauncher.h"
 
 #include <fstream>
-#include <iterator>
 #include <set>
 #include <signal.h>
 #include <sstream>
+#include <string>
 #include <unistd.h>
 
 namespace orvane::test
@@ -34,11 +34,19 @@ std::set<int> childProcesses()
         if (pid <= 0)
             continue;
 
-        // "pid (command) state ppid ...": the command may hold blanks and parentheses.
-        // The file reports a size of 0, so it is read as a stream to its end.
+        // "pid (command) state ppid ...", one line: the command may hold blanks and
+        // parentheses. A process reaped since the folder was listed leaves nothing to
+        // read, or a read that fails, which getline (unlike a stream iterator) turns
+        // into a failed stream rather than an exception.
         std::ifstream statFile (entry.getFile().getChildFile ("stat").getFullPathName().toStdString());
-        const std::string stat { std::istreambuf_iterator<char> (statFile), {} };
-        std::istringstream afterCommand (stat.substr (std::min (stat.rfind (')'), stat.size()) + 1));
+        std::string stat;
+        std::getline (statFile, stat);
+        const auto commandEnd = stat.rfind (')');
+
+        if (commandEnd == std::string::npos)
+            continue;
+
+        std::istringstream afterCommand (stat.substr (commandEnd + 1));
         std::string state;
         int parent = 0;
 
