@@ -26,6 +26,7 @@
 # changes are written, also when no block is processed (a parameter flush, or a
 # block too long, below): what the changes set in the processor goes back with
 # the call, and a call made on the host's UI thread sends no restart from inside.
+# The component finds the processor's notifier once, when it creates the processor.
 #
 # The component handler: JUCE hands it to the processor only when the
 # controller is connected to the component, but a host may set it after
@@ -135,10 +136,15 @@ function (orvane_amend_juce_vst3_wrapper plugin_target)
 
         // Opened before the call's parameter changes are applied, so that what
         // they set goes back with this call, whether a block is processed or not.
-        orvane::Vst3ProcessCall orvaneProcessCall (*pluginInstance);
+        orvane::Vst3ProcessCall orvaneProcessCall (orvaneNotifier);
 
         if (data.inputParameterChanges != nullptr)
             processParameterChanges (*data.inputParameterChanges);")
+
+    _orvane_amend_once (wrapper
+"    AudioProcessor* pluginInstance = nullptr;"
+"    AudioProcessor* pluginInstance = nullptr;
+    orvane::HostNotifier* const orvaneNotifier = orvane::Vst3ProcessCall::notifierOf (*pluginInstance);")
 
     _orvane_amend_once (wrapper
 "        if (auto* changes = data.outputParameterChanges)"

@@ -29,18 +29,25 @@ public:
       restart by deactivating the processor, which it must not do from inside
       its own process call.
 
-    It allocates nothing and takes no lock; for other processors it does nothing.
+    It allocates nothing and takes no lock; without a notifier (other processors)
+    it does nothing.
 */
 class Vst3ProcessCall
 {
 public:
-    explicit Vst3ProcessCall (juce::AudioProcessor& processor) noexcept
+    /** The processor's notifier, or nullptr for a processor without one. The
+        wrapper looks it up once, when it creates the processor, rather than in
+        every process call. */
+    static HostNotifier* notifierOf (juce::AudioProcessor& processor) noexcept
     {
-        if (auto* owner = dynamic_cast<HostNotifierOwner*> (&processor))
-        {
-            notifier = &owner->getHostNotifier();
+        auto* owner = dynamic_cast<HostNotifierOwner*> (&processor);
+        return owner != nullptr ? &owner->getHostNotifier() : nullptr;
+    }
+
+    explicit Vst3ProcessCall (HostNotifier* processorsNotifier) noexcept : notifier (processorsNotifier)
+    {
+        if (notifier != nullptr)
             hostCall.emplace (*notifier, HostNotifier::HostCall::Kind::processing);
-        }
     }
 
     /** Passes the values set so far in this call on to the controller; call it

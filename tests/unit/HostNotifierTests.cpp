@@ -397,7 +397,7 @@ TEST_P (RestartsInsideTheHostsOwnCalls, WaitForTheNextDelivery)
 /** A VST3 host's process call on its own thread, whose changes turn Quality off. */
 void processCallTurningQualityOff (OrvaneAudioProcessor& p)
 {
-    Vst3ProcessCall call (p);
+    Vst3ProcessCall call (Vst3ProcessCall::notifierOf (p));
     hostSets (p, "oversampling", 0.0f);
     juce::AudioBuffer<float> buffer (2, 256);
     buffer.clear();
