@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 #include <array>
-#include <cstring>
 #include <limits>
 #include <random>
 #include <vector>
@@ -181,13 +180,6 @@ protected:
     }
 };
 
-uint64_t bitsOfDouble (double x)
-{
-    uint64_t bits;
-    std::memcpy (&bits, &x, sizeof (bits));
-    return bits;
-}
-
 TEST_F (SimdExactness, MinimumAndMaximumBreakTiesAndNaNsAlikeOnBothPaths)
 {
     // The clamps of Soft Clip, Hard Clip and Zero Cross. Where the choice between
@@ -232,10 +224,10 @@ TEST_F (SimdExactness, MinimumAndMaximumBreakTiesAndNaNsAlikeOnBothPaths)
         const auto& c = cases[i];
         SCOPED_TRACE (testing::Message() << "a " << c.a << ", b " << c.b);
 
-        EXPECT_EQ (bitsOfDouble (orvane::minFirstOnTie (c.a, c.b)), bitsOfDouble (c.min)) << "scalar minimum";
-        EXPECT_EQ (bitsOfDouble (vectorMin[i]), bitsOfDouble (c.min)) << "vector minimum";
-        EXPECT_EQ (bitsOfDouble (orvane::maxFirstOnTie (c.a, c.b)), bitsOfDouble (c.max)) << "scalar maximum";
-        EXPECT_EQ (bitsOfDouble (vectorMax[i]), bitsOfDouble (c.max)) << "vector maximum";
+        EXPECT_EQ (bitsOf (orvane::minFirstOnTie (c.a, c.b)), bitsOf (c.min)) << "scalar minimum";
+        EXPECT_EQ (bitsOf (vectorMin[i]), bitsOf (c.min)) << "vector minimum";
+        EXPECT_EQ (bitsOf (orvane::maxFirstOnTie (c.a, c.b)), bitsOf (c.max)) << "scalar maximum";
+        EXPECT_EQ (bitsOf (vectorMax[i]), bitsOf (c.max)) << "vector maximum";
     }
 }
 

@@ -6,6 +6,7 @@
 #include "VectorPowQuad.h"
 
 #include "processor/dsp/SimdPath.h"
+#include "FloatBits.h"
 
 #include <gtest/gtest.h>
 #include <cmath>
@@ -18,14 +19,7 @@ namespace
 {
 using namespace orvane::avx2;
 
-// The shared float helpers (tests/support/FloatBits.h) know floats only; the
-// power works in doubles.
-int64_t bitsOf (double x)
-{
-    int64_t bits;
-    std::memcpy (&bits, &x, sizeof (bits));
-    return bits;
-}
+using orvane::test::bitsOf;
 
 struct Lane
 {

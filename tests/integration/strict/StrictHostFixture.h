@@ -94,6 +94,13 @@ inline bool isShown (const StrictInstance& instance, const Settings& settings)
     return true;
 }
 
+/** Expects the host to show every one of these values; `when` ends each failure message. */
+inline void expectAllShown (const StrictInstance& instance, const Settings& settings, const char* when)
+{
+    for (auto& [id, expected] : settings)
+        EXPECT_NEAR (instance.shown (id), expected, 1e-6) << id << ' ' << when;
+}
+
 /** Lets the host run as it does between user actions: a few audio blocks, with its
     UI thread's loop run after each. */
 inline void runFor (StrictHost& host, StrictInstance& instance, int blocks = 4,

@@ -21,12 +21,6 @@ using namespace std::chrono_literals;
 const Settings presetAEdited { { "b0m0id", asymType }, { "b0m0val", 0.8 }, { "b1gain", 0.3 }, { "wet", 0.6 } };
 const Settings presetBShown { { "b0m0id", 0.0 }, { "b0m0val", 0.0 }, { "b1gain", 0.5 }, { "wet", 1.0 } };
 
-void expectAllShown (const StrictInstance& instance, const Settings& settings, const char* when)
-{
-    for (auto& [id, expected] : settings)
-        EXPECT_NEAR (instance.shown (id), expected, 1e-6) << id << ' ' << when;
-}
-
 //==============================================================================
 /** A change that reaches the plug-in in a process call on the host's UI thread. */
 struct UiThreadChange

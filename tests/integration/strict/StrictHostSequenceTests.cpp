@@ -185,8 +185,7 @@ TEST_P (HostControlChanges, ReachTheHostWithoutEditsWithinASecond)
         host.pump (50ms);
     }
 
-    for (auto& [id, expected] : change.shownAfter)
-        EXPECT_NEAR (instance.shown (id), expected, 1e-6) << id << " did not reach the host within a second";
+    expectAllShown (instance, change.shownAfter, "did not reach the host within a second");
 
     EXPECT_EQ (instance.numberOfEditsFromThePlugIn(), editsBefore)
         << "the plug-in announced values it set in answer to the host as the user's edits";
@@ -249,8 +248,7 @@ TEST_P (AudioThreadChanges, ReachTheHostWithinOneCallAndTheLatencyWithinASecond)
     instance.automate (change.automated.first, change.automated.second);
     ASSERT_EQ (instance.process (blockSize), Steinberg::kResultOk);
 
-    for (auto& [id, expected] : change.shownAfterOneCall)
-        EXPECT_NEAR (instance.shown (id), expected, 1e-6) << id << " was not reported by the process call that changed it";
+    expectAllShown (instance, change.shownAfterOneCall, "was not reported by the process call that changed it");
 
     if (change.qualityAfter.has_value())
     {
