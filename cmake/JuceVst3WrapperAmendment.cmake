@@ -41,33 +41,10 @@
 # Each change is made on an exact piece of JUCE's text. If a JUCE update changes
 # that text, configuring stops here: read the new wrapper and redo the changes.
 
+include (JuceTextAmendment)
+
 set (ORVANE_JUCE_VST3_WRAPPER
      "${JUCE_MODULES_DIR}/juce_audio_plugin_client/VST3/juce_VST3_Wrapper.cpp")
-
-# Replaces the one occurrence of `anchor` in `text` by `replacement`.
-function (_orvane_amend_once text_var anchor replacement)
-    string (FIND "${${text_var}}" "${anchor}" first)
-    string (FIND "${${text_var}}" "${anchor}" last REVERSE)
-
-    if (first EQUAL -1 OR NOT first EQUAL last)
-        message (FATAL_ERROR
-            "JUCE's VST3 wrapper (${ORVANE_JUCE_VST3_WRAPPER} and the unit that includes it) "
-            "does not contain this text exactly once:\n"
-            "${anchor}\n"
-            "JUCE's VST3 wrapper has changed: cmake/JuceVst3WrapperAmendment.cmake "
-            "must be revisited before the plug-in can be built.")
-    endif()
-
-    string (REPLACE "${anchor}" "${replacement}" amended "${${text_var}}")
-    set (${text_var} "${amended}" PARENT_SCOPE)
-endfunction()
-
-# Writes text to path only when it differs, so reconfiguring does not rebuild it.
-function (_orvane_write_if_different path text)
-    file (WRITE "${path}.new" "${text}")
-    file (COPY_FILE "${path}.new" "${path}" ONLY_IF_DIFFERENT)
-    file (REMOVE "${path}.new")
-endfunction()
 
 # Builds `plugin_target` (a juce_add_plugin VST3 target) from the amended wrapper
 # in place of JUCE's.
@@ -77,6 +54,8 @@ function (orvane_amend_juce_vst3_wrapper plugin_target)
     set (amendedDir "${CMAKE_BINARY_DIR}/juce_vst3_wrapper")
     set (amendedWrapper "${amendedDir}/juce_VST3_Wrapper.cpp")
     set (amendedUnit "${amendedDir}/juce_audio_plugin_client_VST3.cpp")
+
+    set (amending "JUCE's VST3 wrapper (${ORVANE_JUCE_VST3_WRAPPER} and the unit that includes it)")
 
     # JUCE's file has CRLF line ends; the anchors below are written with LF.
     file (READ "${ORVANE_JUCE_VST3_WRAPPER}" wrapper)
@@ -260,18 +239,7 @@ function (orvane_amend_juce_vst3_wrapper plugin_target)
 
     set_property (DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${ORVANE_JUCE_VST3_WRAPPER}" "${jucesUnit}")
 
-    get_target_property (sources ${wrapperTarget} INTERFACE_SOURCES)
-    list (FIND sources "${jucesUnit}" index)
-
-    if (index EQUAL -1)
-        message (FATAL_ERROR
-            "${wrapperTarget} no longer builds ${jucesUnit}: "
-            "cmake/JuceVst3WrapperAmendment.cmake must be revisited.")
-    endif()
-
-    list (REMOVE_ITEM sources "${jucesUnit}")
-    list (APPEND sources "${amendedUnit}")
-    set_property (TARGET ${wrapperTarget} PROPERTY INTERFACE_SOURCES "${sources}")
+    _orvane_replace_module_unit (${wrapperTarget} "${jucesUnit}" "${amendedUnit}")
 
     # The wrapper's own includes are relative to the module's VST3 folder; ours
     # come from the processor's folder.

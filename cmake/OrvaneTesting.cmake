@@ -6,6 +6,14 @@ get_filename_component (ORVANE_TESTS_DIR "${CMAKE_CURRENT_LIST_DIR}/../tests" AB
 # Runs a program on a virtual display that JUCE's windows accept (see the script).
 get_filename_component (ORVANE_XVFB_RUN "${CMAKE_CURRENT_LIST_DIR}/../tools/xvfb-juce.sh" ABSOLUTE)
 
+# The GLX thread check (tests/glx) that the tests on a virtual display preload:
+# the script above preloads the library named by ORVANE_XVFB_PRELOAD into the
+# test alone, not into the display server.
+set (ORVANE_GLX_THREAD_CHECK_DIR "${CMAKE_BINARY_DIR}/tests/glx")
+set (ORVANE_GLX_THREAD_CHECK
+     "${ORVANE_GLX_THREAD_CHECK_DIR}/${CMAKE_SHARED_LIBRARY_PREFIX}OrvaneGlxThreadCheck${CMAKE_SHARED_LIBRARY_SUFFIX}")
+set (ORVANE_XVFB_ENVIRONMENT "ORVANE_XVFB_PRELOAD=${ORVANE_GLX_THREAD_CHECK}")
+
 # ThreadSanitizer: how its builds compile and link, and how their tests run it.
 set (ORVANE_TSAN_FLAGS -fsanitize=thread)
 set (ORVANE_TSAN_OPTIONS "halt_on_error=1 second_deadlock_stack=1 suppressions=${ORVANE_TESTS_DIR}/tsan/juce.supp")
@@ -39,21 +47,25 @@ function (orvane_link_test_library target library)
 endfunction()
 
 # Runs the program target as the test name, stopped after TIMEOUT seconds. XVFB runs
-# it on a virtual display, one such test at a time; there a skipped case fails, as
-# it means the display was missing. TSAN gives ThreadSanitizer its options.
+# it on a virtual display, one such test at a time, under the GLX thread check;
+# there a skipped case fails, as it means the display was missing. TSAN gives
+# ThreadSanitizer its options.
 function (orvane_add_test name target)
     cmake_parse_arguments (PARSE_ARGV 2 arg "XVFB;TSAN" "TIMEOUT" "")
+    set (environment)
 
     if (arg_XVFB)
         add_test (NAME ${name} COMMAND ${ORVANE_XVFB_RUN} $<TARGET_FILE:${target}>)
         set_tests_properties (${name} PROPERTIES RESOURCE_LOCK xvfb FAIL_REGULAR_EXPRESSION "SKIPPED")
+        add_dependencies (${target} OrvaneGlxThreadCheck)
+        list (APPEND environment ${ORVANE_XVFB_ENVIRONMENT})
     else()
         add_test (NAME ${name} COMMAND $<TARGET_FILE:${target}>)
     endif()
 
-    set_tests_properties (${name} PROPERTIES TIMEOUT ${arg_TIMEOUT})
-
     if (arg_TSAN)
-        set_tests_properties (${name} PROPERTIES ENVIRONMENT "TSAN_OPTIONS=${ORVANE_TSAN_OPTIONS}")
+        list (APPEND environment "TSAN_OPTIONS=${ORVANE_TSAN_OPTIONS}")
     endif()
+
+    set_tests_properties (${name} PROPERTIES TIMEOUT ${arg_TIMEOUT} ENVIRONMENT "${environment}")
 endfunction()

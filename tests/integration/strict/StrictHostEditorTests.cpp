@@ -2,11 +2,14 @@
 // as hosts do. Needs an X display: run it under tools/xvfb-juce.sh.
 
 #include "EditorView.h"
+#include "GlxThreadCheck.h"
 #include "StrictHostFixture.h"
 #include "X11ParentWindow.h"
 #include "X11Pointer.h"
 
 #include <cmath>
+#include <memory>
+#include <thread>
 
 namespace orvane::strict
 {
@@ -14,6 +17,31 @@ namespace
 {
 
 using namespace std::chrono_literals;
+
+/** Lets the host run long enough for the editor to take what the display sends it. */
+void runAWhile (StrictHost& host, StrictInstance& instance)
+{
+    runFor (host, instance, 5, 40ms);
+}
+
+/** Clicks the editor at a point in its pixels and lets the host take what follows. */
+void clickAt (StrictHost& host, StrictInstance& instance, const X11ParentWindow& window, int x, int y)
+{
+    X11Pointer pointer;
+
+    // From elsewhere, so that the editor sees the pointer arrive even where an
+    // earlier click left it at the same place.
+    pointer.moveTo (window.getHandle(), 1, 1);
+    runAWhile (host, instance);
+    pointer.moveTo (window.getHandle(), x, y);
+    runAWhile (host, instance);
+    pointer.pressLeftButton();
+    runAWhile (host, instance);
+    pointer.releaseLeftButton();
+    runAWhile (host, instance);
+}
+
+constexpr int abSwitchX = 256, abSwitchY = 514;
 
 struct Closing
 {
@@ -87,6 +115,52 @@ TEST_P (EditorClosing, LeavesAnotherOpenEditorInTheHostsRunLoop)
         << "closing one editor took the other's event handlers out of the host's run loop";
 }
 
+/** Waits, without running the host's loop, until the GLX thread check has seen
+    more than `count` contexts made current. False after five seconds. */
+bool waitForContextsBound (int count)
+{
+    for (int waited = 0; waited < 5000; waited += 5)
+    {
+        if (test::glxContextsBound() > count)
+            return true;
+
+        std::this_thread::sleep_for (5ms);
+    }
+
+    return false;
+}
+
+// The plug-in's editors share one render thread. An editor closed after that
+// thread has set up its GL context, but before its first frame, must take the
+// context away from that thread before it destroys it: the thread's next frame,
+// for an editor still open, would otherwise start from the freed context.
+TEST_P (EditorClosing, BeforeItsFirstFrameLeavesAnotherEditorDrawing)
+{
+    ASSERT_GE (test::glxContextsBound(), 0) << "this test needs the GLX thread check preloaded (ORVANE_XVFB_PRELOAD)";
+
+    auto& first = keep (makeRunningInstance());
+    auto& second = keep (makeRunningInstance());
+    const X11ParentWindow firstWindow (478, 582), secondWindow (478, 582);
+    const auto boundBefore = test::glxContextsBound();
+
+    // The host's loop does not run from the opening to the close, so the first
+    // frame, which needs the message thread, cannot come in between; the close
+    // waits only until the render thread has made the new context current.
+    auto closing = std::make_unique<EditorView> (host, first, firstWindow.getHandle());
+    ASSERT_TRUE (waitForContextsBound (boundBefore)) << "the render thread never set up the opened editor's context";
+
+    EditorView stillOpen (host, second, secondWindow.getHandle());
+    closing->close (GetParam().order);
+    closing.reset();
+
+    host.pump (5000ms, [&] { return test::glxContextsBound() > boundBefore + 1; });
+    ASSERT_GT (test::glxContextsBound(), boundBefore + 1) << "the editor still open never drew";
+
+    clickAt (host, second, secondWindow, abSwitchX, abSwitchY);
+    host.pump (1000ms, [&] { return second.shown ("ab") > 0.5; });
+    EXPECT_NEAR (second.shown ("ab"), 1.0, 1e-6) << "the editor still open no longer takes the host's events";
+}
+
 const Closing closings[] = {
     { "FrameClearedBeforeRemoved", EditorView::ClosingOrder::frameClearedFirst },
     { "RemovedBeforeFrameCleared", EditorView::ClosingOrder::removedFirst },
@@ -96,31 +170,6 @@ INSTANTIATE_TEST_SUITE_P (Orvane, EditorClosing, ::testing::ValuesIn (closings),
                           [] (const auto& info) { return std::string (info.param.name); });
 
 //==============================================================================
-/** Lets the host run long enough for the editor to take what the display sends it. */
-void runAWhile (StrictHost& host, StrictInstance& instance)
-{
-    runFor (host, instance, 5, 40ms);
-}
-
-/** Clicks the editor at a point in its pixels and lets the host take what follows. */
-void clickAt (StrictHost& host, StrictInstance& instance, const X11ParentWindow& window, int x, int y)
-{
-    X11Pointer pointer;
-
-    // From elsewhere, so that the editor sees the pointer arrive even where an
-    // earlier click left it at the same place.
-    pointer.moveTo (window.getHandle(), 1, 1);
-    runAWhile (host, instance);
-    pointer.moveTo (window.getHandle(), x, y);
-    runAWhile (host, instance);
-    pointer.pressLeftButton();
-    runAWhile (host, instance);
-    pointer.releaseLeftButton();
-    runAWhile (host, instance);
-}
-
-constexpr int abSwitchX = 256, abSwitchY = 514;
-
 using EditorReframing = StrictHostTest;
 
 // Some hosts clear an open view's frame and set it again while the view stays
