@@ -14,6 +14,11 @@ set (ORVANE_GLX_THREAD_CHECK
      "${ORVANE_GLX_THREAD_CHECK_DIR}/${CMAKE_SHARED_LIBRARY_PREFIX}OrvaneGlxThreadCheck${CMAKE_SHARED_LIBRARY_SUFFIX}")
 set (ORVANE_XVFB_ENVIRONMENT "ORVANE_XVFB_PRELOAD=${ORVANE_GLX_THREAD_CHECK}")
 
+# What tests that need no display get for DISPLAY (an ENVIRONMENT_MODIFICATION):
+# a name no server can answer to. Left unset, JUCE would connect to ":0.0", which
+# may be another program's display and may go away in the middle of the test.
+set (ORVANE_NO_DISPLAY "DISPLAY=set:none")
+
 # ThreadSanitizer: how its builds compile and link, and how their tests run it.
 set (ORVANE_TSAN_FLAGS -fsanitize=thread)
 set (ORVANE_TSAN_OPTIONS "halt_on_error=1 second_deadlock_stack=1 suppressions=${ORVANE_TESTS_DIR}/tsan/juce.supp")
@@ -48,8 +53,8 @@ endfunction()
 
 # Runs the program target as the test name, stopped after TIMEOUT seconds. XVFB runs
 # it on a virtual display, one such test at a time, under the GLX thread check;
-# there a skipped case fails, as it means the display was missing. TSAN gives
-# ThreadSanitizer its options.
+# there a skipped case fails, as it means the display was missing. Without XVFB it
+# runs with no display. TSAN gives ThreadSanitizer its options.
 function (orvane_add_test name target)
     cmake_parse_arguments (PARSE_ARGV 2 arg "XVFB;TSAN" "TIMEOUT" "")
     set (environment)
@@ -61,6 +66,7 @@ function (orvane_add_test name target)
         list (APPEND environment ${ORVANE_XVFB_ENVIRONMENT})
     else()
         add_test (NAME ${name} COMMAND $<TARGET_FILE:${target}>)
+        set_tests_properties (${name} PROPERTIES ENVIRONMENT_MODIFICATION ${ORVANE_NO_DISPLAY})
     endif()
 
     if (arg_TSAN)

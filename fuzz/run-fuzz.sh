@@ -23,6 +23,8 @@ cp "$here"/corpus/* "$corpus"/
 cd "$build"
 # UBSan must stop the run, not only print; leaks are checked at exit.
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+# The fuzzer needs no display: given none, JUCE would connect to ":0.0".
+export DISPLAY=none
 set +e
 ./fuzz_state_restore -max_total_time="$seconds" -max_len=8192 -timeout=10 \
                      -rss_limit_mb=4096 -print_final_stats=1 "$corpus" >fuzz.log 2>&1

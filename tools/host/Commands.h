@@ -6,7 +6,8 @@ namespace orvane::host
 {
 
 /** Each command prints its report on stdout and throws HostError on failure.
-    They run on the message thread, as a DAW talks to a plug-in from there.
+    They run on the message thread, as a DAW talks to a plug-in from there;
+    runScreenshot starts JUCE itself, once it has a display.
 */
 void runInfo (const Options& options);
 void runRender (const Options& options);

@@ -18,8 +18,16 @@ namespace
             return 0;
         }
 
+        // Only screenshot needs a display. It starts JUCE itself once it has one,
+        // as JUCE connects to the display ":0.0" when DISPLAY is not set.
+        if (options.command == Command::screenshot)
+        {
+            runScreenshot (options);
+            return 0;
+        }
+
         // The message thread is this one: plug-ins are created, driven and
-        // destroyed here, as in a DAW. Only screenshot needs a display.
+        // destroyed here, as in a DAW.
         const juce::ScopedJuceInitialiser_GUI juce;
 
         switch (options.command)
@@ -28,7 +36,7 @@ namespace
             case Command::render:     runRender (options);     break;
             case Command::saveState:  runSaveState (options);  break;
             case Command::loadState:  runLoadState (options);  break;
-            case Command::screenshot: runScreenshot (options); break;
+            case Command::screenshot: break;
             case Command::help:       break;
         }
 

@@ -66,8 +66,11 @@ void runScreenshot (const Options& options)
     const auto playback = readPlayback (options);
 
     // Without a display there is nothing to show the editor on; say so before
-    // loading the plug-in.
+    // starting JUCE and loading the plug-in.
     const XDisplayConnection display ("screenshot");
+
+    // The message thread is this one, as in a DAW.
+    const juce::ScopedJuceInitialiser_GUI juce;
 
     auto loaded = loadVST3 (options.bundle, playback.sampleRate, options.blockSize);
     auto& plugin = *loaded.instance;
