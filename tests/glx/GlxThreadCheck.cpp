@@ -1,7 +1,7 @@
-// Preloaded into the tests that open the editor (LD_PRELOAD): records on which
-// thread each GLX context is current and stops the process, with a report on
-// stderr, when a context is made current on one thread or destroyed while it is
-// still current on another.
+// Preloaded into the tests that run on a virtual display (LD_PRELOAD): records on
+// which thread each GLX context is current and stops the process, with a report
+// on stderr, when a context is made current on one thread, or destroyed, while it
+// is still current on another.
 //
 // GLX allows a context to be current on one thread at a time, but Mesa does not
 // check it: a context destroyed while current on another thread is freed at once,
