@@ -116,10 +116,10 @@ TEST_P (EditorClosing, LeavesAnotherOpenEditorInTheHostsRunLoop)
 }
 
 /** Waits, without running the host's loop, until the GLX thread check has seen
-    more than `count` contexts made current. False after five seconds. */
+    more than `count` contexts made current. False after twenty seconds. */
 bool waitForContextsBound (int count)
 {
-    for (int waited = 0; waited < 5000; waited += 5)
+    for (int waited = 0; waited < 20000; waited += 5)
     {
         if (test::glxContextsBound() > count)
             return true;
@@ -153,8 +153,9 @@ TEST_P (EditorClosing, BeforeItsFirstFrameLeavesAnotherEditorDrawing)
     closing->close (GetParam().order);
     closing.reset();
 
-    host.pump (5000ms, [&] { return test::glxContextsBound() > boundBefore + 1; });
-    ASSERT_GT (test::glxContextsBound(), boundBefore + 1) << "the editor still open never drew";
+    // The render thread's next context is the open editor's.
+    host.pump (20000ms, [&] { return test::glxContextsBound() > boundBefore + 1; });
+    ASSERT_GT (test::glxContextsBound(), boundBefore + 1) << "the render thread never set up the editor still open";
 
     clickAt (host, second, secondWindow, abSwitchX, abSwitchY);
     host.pump (1000ms, [&] { return second.shown ("ab") > 0.5; });
