@@ -36,8 +36,8 @@ namespace
             case Command::render:     runRender (options);     break;
             case Command::saveState:  runSaveState (options);  break;
             case Command::loadState:  runLoadState (options);  break;
-            case Command::screenshot: break;
-            case Command::help:       break;
+            case Command::help:
+            case Command::screenshot: break;   // both handled above
         }
 
         return 0;
